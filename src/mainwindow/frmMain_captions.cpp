@@ -1,0 +1,104 @@
+// Captions of the main window: the title and every fixed caption, label,
+// button text, frame title and column heading, from the string table of the
+// system's language.
+
+#include "mainwindow/frmMain.h"
+
+#include "common/appstate.h"
+#include "common/resstrings.h"
+#include "mainwindow/grid_writer.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The visible caption of a button, check box, option button, frame or label.
+// Buttons and frames would take "&" as a shortcut mark, so it is doubled to
+// show as it stands ("Get & Save").
+void SetCaption(QWidget* control, const QString& text)
+{
+    QString shown = text;
+    shown.replace(QLatin1Char('&'), QLatin1String("&&"));
+    if (auto* button = qobject_cast<QAbstractButton*>(control))
+        button->setText(shown);
+    else if (auto* frame = qobject_cast<QGroupBox*>(control))
+        frame->setTitle(shown);
+    else if (auto* label = qobject_cast<QLabel*>(control))
+        label->setText(text);
+}
+
+using CaptionTable = std::vector<std::pair<QWidget*, int>>;
+
+void Apply(const CaptionTable& table)
+{
+    for (const auto& [control, id] : table)
+        SetCaption(control, GetResString(id));
+}
+
+} // namespace
+
+void frmMain::LoadCaptions()
+{
+    // Title with the part number: 30501 for the Japanese table, 30502 for
+    // any other, 30503 in service mode.
+    const auto title = [](int partNumber) {
+        return GetResString(5001) + QStringLiteral(" [P.No.") + QString::number(partNumber) + QLatin1Char(']');
+    };
+    setWindowTitle(title(GetResString(101) == QLatin1String("JP") ? 30501 : 30502));
+    if (App().ServiceMode)
+        setWindowTitle(title(30503));
+
+    // Menu buttons.
+    Apply({{cmdInst(0), 5002}, {cmdInst(1), 5003}, {cmdInst(2), 5004},
+           {cmdInst(3), 5009}, {cmdInst(4), 5006}, {cmdInst(5), 5007}});
+
+    // Download panel. The command buttons' ids do not follow their indices.
+    Apply({{fraMenu(0), 5002},     {fraDown(0), 5021},    {lblStatus(0), 5022},  {lblStatus(1), 5023},
+           {lblTitle(0), 5012},    {fraDown(3), 5025},    {lblStatus(2), 5026},  {lblStatus(3), 5027},
+           {lblStatus(4), 5028},   {lblStatus(11), 5048}, {fraDown(1), 5032},    {chkAutoLoad(0), 5033},
+           {chkAutoLoad(1), 5034}, {fraDown(2), 5035},    {cmdDown(0), 5036},    {cmdDown(1), 5037},
+           {cmdDown(2), 5038},     {cmdDown(3), 5039},    {cmdDown(4), 5042},    {cmdDown(5), 5043},
+           {cmdDown(6), 5045},     {cmdDown(7), 5040},    {cmdDown(8), 5041},    {cmdDown(9), 5044},
+           {cmdDown(10), 5047}});
+
+    // Instrument information panel.
+    Apply({{fraMenu(1), 5051}, {fraInst, 5052}, {lblInst(0), 5053}, {lblInst(1), 5054},
+           {lblInst(2), 5055}, {lblInst(6), 5056}, {lblInst(8), 5060}});
+
+    // Data panel; the stored instrument's button is not offered.
+    Apply({{fraMenu(2), 5101}, {chkLog(0), 5102}, {chkLog(1), 5104}, {chkLog(2), 5103},
+           {cmdDetail, 5005}, {cmdLogInst, 5025}});
+    cmdLogInst->setVisible(false);
+
+    // Data view panel; the two gas check boxes carry the configured gases' names.
+    Apply({{fraMenu(3), 5151}, {optBrowse(0), 5152}, {optBrowse(1), 5153}});
+    SetCaption(chkBrowse(0), App().CurrentGas[0].Name);
+    SetCaption(chkBrowse(1), App().CurrentGas[1].Name);
+    Apply({{chkBrowse(5), 5154}, {chkBrowse(6), 5155}, {lblTitle(1), 5156}, {cmdBrowse(0), 5161},
+           {cmdBrowse(1), 5157}, {cmdBrowse(2), 5158}, {cmdBrowse(3), 5159}, {cmdBrowse(4), 9001},
+           {chkEvent, 5160}, {chkOutline, 5164}});
+
+    // Last calibration panel.
+    Apply({{fraMenu(4), 5254}, {optHistory(0), 5251}, {optHistory(1), 5252}, {optHistory(2), 5253},
+           {cmdLastCal, 5161}});
+
+    // Settings panel.
+    Apply({{fraMenu(5), 5201}, {fraOption(0), 5202}});
+    SetCaption(cmdOptionDisp(1), GetResString(5204, "#1"));
+    SetCaption(cmdOptionDisp(2), GetResString(5204, "#2"));
+    Apply({{cmdModel(0), 10000}, {cmdModel(1), 10001}, {cmdModel(2), 10002}, {cmdModel(3), 10003},
+           {fraOption(1), 5208},  {lblOption(0), 5209}, {lblOption(1), 5210}, {lblOption(2), 5211},
+           {lblOption(3), 5212},  {lblOption(4), 5213}, {lblOption(7), 5223}, {cmdOption(0), 5214},
+           {cmdOption(1), 5215},  {cmdOption(2), 5216}, {fraOption(2), 5216}});
+    SetFormatString(*vfgCal, GetResString(5217));
+    Apply({{cmdCal(0), 5218}, {cmdCal(1), 5219}, {cmdCal(2), 5220}});
+}
