@@ -243,18 +243,22 @@ void DataViewWindow::FillBrowseGraph()
 void DataViewWindow::cmdBrowse_Click(int index)
 {
     const bool graph = optBrowse(1)->isChecked();
+    // False when the command failed or was cancelled: the focus then stays
+    // on the control that had it.
+    bool ended = true;
     switch (index) {
     case 0:
         emit PrintRequested(m_state.kind, graph);
         break;
     case 1:
-        CopyRecord(graph, [this](const QString& sep) { return AlarmSampleText(m_state.records.alarm, sep); },
-                   talGraph->Picture());
+        ended = CopyRecord(graph,
+                           [this](const QString& sep) { return AlarmSampleText(m_state.records.alarm, sep); },
+                           talGraph->Picture());
         break;
     case 2:
-        ExportRecord(graph, m_state.lastExport,
-                     [this](const QString& sep) { return AlarmSampleText(m_state.records.alarm, sep); },
-                     talGraph->Picture());
+        ended = ExportRecord(graph, m_state.lastExport,
+                             [this](const QString& sep) { return AlarmSampleText(m_state.records.alarm, sep); },
+                             talGraph->Picture());
         break;
     case 3:
         vfgSummary->setVisible(!vfgSummary->isVisible());
@@ -268,7 +272,8 @@ void DataViewWindow::cmdBrowse_Click(int index)
     }
     if (talGraph->isVisible()) {
         talGraph->Refresh();
-        talGraph->setFocus();
+        if (ended)
+            talGraph->setFocus();
     }
 }
 

@@ -21,7 +21,7 @@ void ReportWriteFailure(const QString& path, const QString& reason)
 }
 }
 
-void ExportRecord(bool graph, QString& lastExport, const SampleTextFn& text, const QImage& picture)
+bool ExportRecord(bool graph, QString& lastExport, const SampleTextFn& text, const QImage& picture)
 {
     FileRequest request;
     request.filter = GetResString(graph ? 5712 : 5701);
@@ -31,15 +31,15 @@ void ExportRecord(bool graph, QString& lastExport, const SampleTextFn& text, con
     request.chosenFilter = &filter;
     const QString path = Prompt().GetSaveFileName(request);
     if (path.isEmpty())
-        return;
+        return false;
     if (QFileInfo::exists(path)
         && MsgBox(GetResString(5307), MsgButtons::YesNo, MsgIcon::Question, GetResString(5308)) != MsgResult::Yes)
-        return;
+        return false;
     QString error;
     if (graph) {
         if (!WriteBitmapFile(path, picture, &error)) {
             ReportWriteFailure(path, error);
-            return;
+            return false;
         }
     } else {
         QString body;
@@ -47,26 +47,29 @@ void ExportRecord(bool graph, QString& lastExport, const SampleTextFn& text, con
             body = text(ExportSeparator(filter));
         } catch (const PelkarError& e) {
             MsgBox(GetResString(5822, e.Message()), MsgButtons::Ok, MsgIcon::Critical, GetResString(5821));
-            return;
+            return false;
         }
         if (!WriteTextFile(path, body + QStringLiteral("\r\n"), &error)) {
             ReportWriteFailure(path, error);
-            return;
+            return false;
         }
     }
     lastExport = path;
+    return true;
 }
 
-void CopyRecord(bool graph, const SampleTextFn& text, const QImage& picture)
+bool CopyRecord(bool graph, const SampleTextFn& text, const QImage& picture)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (graph) {
         clipboard->setImage(picture);
-        return;
+        return true;
     }
     try {
         clipboard->setText(text(QStringLiteral("\t")));
     } catch (const PelkarError& e) {
         MsgBox(GetResString(5822, e.Message()), MsgButtons::Ok, MsgIcon::Critical, GetResString(5821));
+        return false;
     }
+    return true;
 }

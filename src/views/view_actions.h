@@ -15,8 +15,9 @@ using SampleTextFn = std::function<QString(const QString& sep)>;
 // writes the text (CR LF added at the end, UTF-8) or, with graph, the
 // picture as a bitmap. lastExport becomes the file written. Cancel and No
 // end silently; a failure to read or write is reported, and the file is
-// then left as it was.
-void ExportRecord(bool graph, QString& lastExport, const SampleTextFn& text, const QImage& picture);
+// then left as it was. True only when the file was written.
+bool ExportRecord(bool graph, QString& lastExport, const SampleTextFn& text, const QImage& picture);
 
-// The clipboard: the text with TAB separators, or the picture.
-void CopyRecord(bool graph, const SampleTextFn& text, const QImage& picture);
+// The clipboard: the text with TAB separators, or the picture. True when
+// the clipboard was set; a failure to read the text is reported.
+bool CopyRecord(bool graph, const SampleTextFn& text, const QImage& picture);

@@ -306,16 +306,19 @@ QString ViewPanel::SampleText(const QString& sep)
 void ViewPanel::cmdBrowse_Click(int index)
 {
     const bool graph = optBrowse(1)->isChecked();
+    // False when the command failed or was cancelled: the focus then stays
+    // on the control that had it.
+    bool ended = true;
     switch (index) {
     case 0:
         Print(m_kind, graph, &m_records.interval, &m_records.alarm);
         break;
     case 1:
-        CopyRecord(graph, [this](const QString& sep) { return SampleText(sep); }, talGraph->Picture());
+        ended = CopyRecord(graph, [this](const QString& sep) { return SampleText(sep); }, talGraph->Picture());
         break;
     case 2:
-        ExportRecord(graph, m_state.ExportFileName, [this](const QString& sep) { return SampleText(sep); },
-                     talGraph->Picture());
+        ended = ExportRecord(graph, m_state.ExportFileName, [this](const QString& sep) { return SampleText(sep); },
+                             talGraph->Picture());
         break;
     case 3:
         m_summaryWanted = !vfgSummary->isVisible();
@@ -330,7 +333,8 @@ void ViewPanel::cmdBrowse_Click(int index)
     }
     if (talGraph->isVisible()) {
         talGraph->Refresh();
-        talGraph->setFocus();
+        if (ended)
+            talGraph->setFocus();
     }
 }
 

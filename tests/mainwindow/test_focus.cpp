@@ -432,8 +432,8 @@ const FocusCase kCases[] = {
      [](FocusFixture&) { Press(Qt::Key_Space); },
      [](FocusFixture& f) -> QWidget* { return f.w.View().cmdBrowse(3); }},
     // An export that the full disk refuses: its box closes back onto the
-    // Export button; with the graph shown, onto the graph, as after every
-    // button there.
+    // Export button, also with the graph shown (only a command that ended
+    // normally hands the focus to the graph).
     {"ExportOnAFullDisk", 3,
      [](FocusFixture& f) {
          ViewRecord(f, false);
@@ -449,7 +449,7 @@ const FocusCase kCases[] = {
          FocusOn(f.w.View().cmdBrowse(2));
      },
      [](FocusFixture&) { Press(Qt::Key_Space); },
-     [](FocusFixture& f) -> QWidget* { return f.w.View().talGraph; }},
+     [](FocusFixture& f) -> QWidget* { return f.w.View().cmdBrowse(2); }},
     {"SummaryButtonOverTheGraph", 3,
      [](FocusFixture& f) {
          ViewRecord(f, true);

@@ -4,6 +4,7 @@
 #include "views/view_export.h"
 
 #include "common/colors.h"
+#include "common/file_write.h"
 #include "common/widgets/grid_writer.h"
 #include "common/widgets/twips_geometry.h"
 #include "graph/ucltalgraph.h"
@@ -25,6 +26,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <cerrno>
 #include <functional>
 
 namespace {
@@ -235,6 +237,69 @@ TEST_F(ViewPanelTest, GraphExportIsABitmapOfTheGraph)
     EXPECT_EQ(back.size(), panel->talGraph->Picture().size());
     EXPECT_EQ(state.ExportFileName, path);
     EXPECT_EQ(panel->talGraph->EventFlag(1000, 180), "Alarm");
+}
+
+// After Export the graph takes the focus only when the file was written: a
+// write the full disk refuses, or a cancelled file dialog, leaves the focus
+// on the Export button, in the panel and in the Data View window alike.
+TEST_F(ViewPanelTest, ExportGivesTheGraphTheFocusOnlyWhenTheFileIsWritten)
+{
+    StoreAlarm(6, "SN1", start, 361);
+    const struct {
+        const char* name;
+        bool graph;       // the graph shown, else the table
+        const char* file; // the file dialog's answer; empty: cancelled
+        bool fullDisk;
+        bool onGraph; // the focus ends on the graph, else on Export
+    } cases[] = {
+        {"table export on a full disk", false, "table.csv", true, false},
+        {"graph export on a full disk", true, "graph.bmp", true, false},
+        {"graph export cancelled", true, "", false, false},
+        {"graph export written", true, "graph.bmp", false, true},
+    };
+    // Makes window the active one as the application sees it, which is a
+    // little after the platform does.
+    const auto activate = [](QWidget* window) {
+        window->activateWindow();
+        return QTest::qWaitFor([window] { return window->isActiveWindow(); });
+    };
+    // Runs the cases on a view shown in its active window; files are named
+    // after the view, so none exists before its case.
+    const auto exportFrom = [&](auto& view, const QString& where) {
+        for (const auto& c : cases) {
+            view.optBrowse(c.graph ? 1 : 0)->setChecked(true);
+            QPushButton* exportButton = view.cmdBrowse(2);
+            exportButton->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(exportButton->hasFocus()) << c.name;
+            prompt.ExpectFile(*c.file ? home.file(where + "-" + c.file) : QString());
+            if (c.fullDisk) {
+                SetWriteFault([](WriteStep, const QString&) { return ENOSPC; });
+                prompt.ExpectBox(MsgResult::Ok);
+            }
+            exportButton->click();
+            SetWriteFault({});
+            // The graph hands its focus on to its drawing.
+            EXPECT_EQ(view.talGraph->hasFocus(), c.onGraph) << where.toStdString() << ": " << c.name;
+            EXPECT_EQ(exportButton->hasFocus(), !c.onGraph) << where.toStdString() << ": " << c.name;
+        }
+    };
+
+    frame.show();
+    panel->OpenRecord(2, 6);
+    ASSERT_TRUE(activate(&frame));
+    exportFrom(*panel, QStringLiteral("panel"));
+
+    prompt.ExpectWindow([&](QWidget* w) {
+        auto* win = static_cast<DataViewWindow*>(w);
+        win->show();
+        if (activate(win))
+            exportFrom(*win, QStringLiteral("window"));
+        else
+            ADD_FAILURE() << "the Data View window is not active";
+        return 0;
+    });
+    panel->OpenDataViewWindow({6, 2, start});
+    EXPECT_EQ(prompt.windows.size(), 1);
 }
 
 TEST_F(ViewPanelTest, StatusCellOpensTheAlarmTrendInTheDataViewWindow)
