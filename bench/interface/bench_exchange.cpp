@@ -304,7 +304,7 @@ private:
         const QByteArray& bytes = b.garbled ? m_download.garbled[i] : m_download.blocks[i];
         if (!FrameChecksumOk(bytes)) {
             if (m_model) {
-                m_model->Garbled();
+                m_model->GarbledBlock(); // a garbled block keeps its echo
                 Observe();
             }
             AskAgain();

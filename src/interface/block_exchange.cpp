@@ -61,7 +61,7 @@ std::int64_t BlockExchange::End() const
     return m_base + static_cast<std::int64_t>(m_sent.size());
 }
 
-void BlockExchange::Start(const QByteArray& echo)
+void BlockExchange::Start(const QByteArray& echo, const QByteArray& fullEcho)
 {
     if (m_lost) {
         // The line broke the rules the model follows: anything of the lost
@@ -77,6 +77,8 @@ void BlockExchange::Start(const QByteArray& echo)
     }
     ++m_request;
     m_echoes.push_back(echo);
+    m_fullEchoes.push_back(fullEcho.size() > echo.size() ? fullEcho : QByteArray());
+    m_fullEchoHeld.push_back(0);
     m_requestStart = End();
     m_lost = false;
     m_numberBase.reset();
@@ -112,8 +114,15 @@ bool BlockExchange::EchoFits(int request, const QByteArray& block) const
 {
     if (request < 0 || request >= static_cast<int>(m_echoes.size()))
         return false;
-    const QByteArray& echo = m_echoes[static_cast<std::size_t>(request)];
-    return echo.isEmpty() || block.mid(5, echo.size()) == echo;
+    const std::size_t r = static_cast<std::size_t>(request);
+    const QByteArray& echo = m_echoes[r];
+    if (echo.isEmpty())
+        return true;
+    if (block.mid(5, echo.size()) != echo)
+        return false;
+    // An earlier request whose blocks all carried its longer echo sent no
+    // block without it.
+    return request == m_request || m_fullEchoHeld[r] != 1 || block.mid(5, m_fullEchoes[r].size()) == m_fullEchoes[r];
 }
 
 template <class Visit, class Reached>
@@ -298,12 +307,24 @@ BlockExchange::Judgement BlockExchange::Judge(const QByteArray& block, std::opti
                     fitting.push_back(f);
         }
         if (fitting.empty() && !found.empty()) {
-            // The header does not number the blocks after all. What was
-            // judged by the numbers may be wrong: then nothing can be
-            // trusted any more.
+            // The number fits no reading, so the block is never taken on
+            // its bytes alone. Where the model relied on the numbers, what
+            // it judged by them may be wrong: nothing can be trusted any
+            // more. Otherwise the header does not number the blocks after
+            // all: the block is asked for again, and what comes next is
+            // judged by its bytes.
             if (m_reliedOnNumbers)
                 return j;
             j.m_numbersBroken = true;
+            j.m_verdict = Verdict::Misnumbered;
+            j.m_number = number;
+            for (Found& f : found) {
+                const Kind kind = f.place == Place::New      ? Kind::New
+                                  : f.place == Place::Repeat ? Kind::Repeat
+                                                             : Kind::Stale;
+                j.m_outcomes.push_back({std::move(f.reading), kind});
+            }
+            return j;
         } else {
             j.m_reliesOnNumbers = fitting.size() < found.size();
             found = std::move(fitting);
@@ -351,9 +372,9 @@ void BlockExchange::Resolve(const Judgement& judgement, bool taken)
         m_lost = true;
         return;
     }
+    if (judgement.m_numbersBroken)
+        m_numbersOff = true;
     if (taken) {
-        if (judgement.m_numbersBroken)
-            m_numbersOff = true;
         if (judgement.m_reliesOnNumbers)
             m_reliedOnNumbers = true;
         if (!m_numberBase && !m_numbersOff) {
@@ -365,6 +386,11 @@ void BlockExchange::Resolve(const Judgement& judgement, bool taken)
             else
                 m_numbersOff = true;
         }
+    }
+    if (taken && m_request >= 0) {
+        const std::size_t r = static_cast<std::size_t>(m_request);
+        if (!m_fullEchoes[r].isEmpty() && m_fullEchoHeld[r] >= 0)
+            m_fullEchoHeld[r] = judgement.m_block.mid(5, m_fullEchoes[r].size()) == m_fullEchoes[r] ? 1 : -1;
     }
     if (taken && judgement.m_verdict == Verdict::CannotTell)
         m_alignKnown = false;
@@ -408,6 +434,13 @@ std::vector<BlockExchange::Reading> BlockExchange::Arrivals() const
     return next;
 }
 
+void BlockExchange::GarbledBlock()
+{
+    if (m_lost)
+        return;
+    Keep(Arrivals());
+}
+
 BlockExchange::Reading BlockExchange::With(const Reading& r, const State& s)
 {
     Reading x = r;
@@ -416,37 +449,6 @@ BlockExchange::Reading BlockExchange::With(const Reading& r, const State& s)
     x.from = s.from;
     x.skip = s.skip;
     return x;
-}
-
-void BlockExchange::Garbled()
-{
-    if (m_lost)
-        return;
-    Keep(Arrivals());
-}
-
-void BlockExchange::Foreign()
-{
-    if (m_lost)
-        return;
-    // A block of ours or a stale one, garbled into another command's answer,
-    // or nothing of ours answered at all.
-    std::vector<Reading> next = Arrivals();
-    next.insert(next.end(), m_readings.begin(), m_readings.end());
-    Keep(std::move(next));
-}
-
-void BlockExchange::Refused()
-{
-    if (m_lost)
-        return;
-    // Noise, or any frame still to be heard was heard and not acted on,
-    // after others were heard and their blocks lost: every state the line
-    // can reach without a block arriving.
-    std::vector<Reading> next;
-    for (const Reading& r : m_readings)
-        Explore(r, [](const State&, const State&) {}, [&](const State& s) { next.push_back(With(r, s)); });
-    Keep(std::move(next));
 }
 
 template <class T, class Get, class Tag>

@@ -7,8 +7,8 @@
 
 // What the blocks of a download answer: the exchange of downloads as a
 // model of its own, without I/O. The control tells it when a request
-// starts, what it sent and what arrived; the model says what each block
-// that passed the frame checks is, and whether an ACK block may follow it.
+// starts, what it sent and which blocks of this request's kind arrived; the
+// model says what each such block is, and whether an ACK block may follow.
 //
 // The instrument keeps one block as its current one. A request makes
 // block 0 of its download current and sends it, an ACK block makes the
@@ -16,13 +16,29 @@
 // again. Blocks carry no number the program can rely on, and consecutive
 // blocks may be equal byte for byte (an erased region of memory).
 //
-// The line may lose any frame of ours or any block, garble a block, hold a
-// block back for longer than a time-out, and deliver a frame of ours only
-// after the one we sent next. A time-out therefore tells nothing: what was
-// sent may still be heard, and what was answered may still come. That
-// holds across requests too: when a request starts, the instrument may
-// still hold a block of the one before, and frames of ours sent for it may
-// still be heard and answered with its blocks (stale blocks).
+// What the line may do to a frame, either way:
+// - lose it;
+// - garble it (a garbled frame fails its checksum, and says nothing of
+//   whose it was or whether it was a frame at all: noise can have the
+//   shape of a frame);
+// - delay it, by more than a time-out, so that it is heard after frames
+//   sent later (a frame of ours after our next one, a block after the
+//   program's next request);
+// - split it over several reads, or join it with the next in one read.
+// It never delivers a frame twice, and never makes a good frame of another
+// one (a frame that passes the checks is one the instrument sent, or a
+// frame of ours that it heard).
+//
+// A time-out therefore tells nothing: what was sent may still be heard,
+// and what was answered may still come. That holds across requests too:
+// when a request starts, the instrument may still hold a block of the one
+// before, and frames of ours sent for it may still be heard and answered
+// with its blocks (stale blocks). Only blocks tell the model anything: a
+// refusal, a bare CR, a frame of another command and a garbled frame leave
+// its readings as they are, as every reading already allows for a frame
+// heard whose block was lost. The one garbled frame that tells something
+// is a garbled block: one that still carries the request's echo at its
+// place and is as long as a block, which no noise is.
 //
 // The model follows every reading of the line that fits what the control
 // saw. A reading is the instrument's current block (of which request, which
@@ -41,13 +57,14 @@
 //
 // A header that numbers the blocks (its first field counting on by one
 // from a first block numbered 1 or more) tells readings apart where the
-// bytes are equal. The model relies on it only while every block taken
-// confirms it; a block that breaks it after the model has relied on it
-// ends the exchange. Without numbers, once a block was taken that the bytes
-// could not place, readings that differ only by how many blocks were taken
-// (and where the instrument stands by as many) are one: everything to come
-// is judged relative to what was taken, as long as no request that would
-// start the download over is still to be heard.
+// bytes are equal. A block whose number fits no reading is never taken:
+// before the model relied on the numbers, they are taken to number nothing
+// from then on and the block is asked for again; after, the exchange ends.
+// Without numbers, once a block was taken that the bytes could not place,
+// readings that differ only by how many blocks were taken (and where the
+// instrument stands by as many) are one: everything to come is judged
+// relative to what was taken, as long as no request that would start the
+// download over is still to be heard.
 class BlockExchange {
 public:
     // A frame of ours: the download's request, an ACK block, a NAK block.
@@ -63,6 +80,9 @@ public:
                     // the request starts it over)
         MayBeStale, // the next block in some readings, in others one not to
                     // take: never taken on a guess
+        Misnumbered, // its header's number fits no reading: not taken, and
+                     // asked for again (the numbers count for nothing
+                     // from here on)
         Lost,       // no reading fits it, or in one the instrument has run
                     // ahead: the exchange cannot be followed any more
     };
@@ -112,9 +132,12 @@ public:
     BlockExchange();
 
     // A new request, before it goes out. echo: the characters its blocks
-    // carry after "0001" (the command code, mode and commas). What the line
-    // may still hold of the requests before is kept.
-    void Start(const QByteArray& echo);
+    // carry after "0001" (the command code, mode and commas). fullEcho: a
+    // longer text its blocks may carry there (the history's request with
+    // its gas number); once every block taken of the request carried it, a
+    // block without it is none of that request's. What the line may still
+    // hold of the requests before is kept.
+    void Start(const QByteArray& echo, const QByteArray& fullEcho = {});
     // A frame of ours went out on the line.
     void Sent(Ask ask);
     // A block of this request's kind that passed the frame checks arrived.
@@ -122,18 +145,14 @@ public:
     Judgement Judge(const QByteArray& block, std::optional<std::int64_t> number) const;
     // The block was taken, or counted a repeat, as judged.
     void Accept(const Judgement& judgement);
-    // The block was not taken: its data failed, or it may belong to another
-    // request. The instrument moved as judged; the program has no more.
+    // The block was not taken: its data failed, it may belong to another
+    // request, or its number fits no reading. The instrument moved as
+    // judged; the program has no more.
     void Decline(const Judgement& judgement);
-    // A block arrived that failed the checks (its bytes tell nothing).
-    void Garbled();
-    // A checked frame of another command arrived: a block of ours whose
-    // place an answer of another kind took, a stale block of another kind,
-    // or the late answer of another request.
-    void Foreign();
-    // An answer without a block (a refusal, a bare CR): a frame of ours
-    // that the instrument did not act on, or noise on the line.
-    void Refused();
+    // A block of this request's kind arrived garbled (its echo intact, its
+    // checksum wrong): the instrument sent a block, of this request or of
+    // an earlier one.
+    void GarbledBlock();
 
     // For tests and benchmarks: how many readings the model follows, and
     // the most frames of ours that one of them has yet to hear.
@@ -176,6 +195,10 @@ private:
     int m_request = -1;          // the current request
     std::int64_t m_requestStart = 0;
     std::vector<QByteArray> m_echoes; // by request
+    // By request: the longer echo its blocks may carry, and whether every
+    // block taken of it carried it (0 no block yet, 1 all did, -1 not).
+    std::vector<QByteArray> m_fullEchoes;
+    std::vector<int> m_fullEchoHeld;
     bool m_lost = false;
     // The bytes of the blocks taken, by index, up to the first block taken
     // though the bytes could not place it: until then every reading agrees

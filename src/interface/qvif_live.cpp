@@ -37,16 +37,21 @@ void uclQvif::SetDenstInterval(int ms)
 
 void uclQvif::DenstTick()
 {
+    // A request that waits for a quiet line is not run over by a poll.
+    if (m_settling)
+        return;
     if (m_status == 2 || m_status == 6) {
         const Forward forward = InstForward(&QvifPort::InstMessage);
         // A failed poll does not stop the others of this tick. The battery
         // poll is not waited for: its answer ends the state later, or the
         // next tick finds it pending.
         for (const char* command : {"DN,R,", "HA,R,", "HB,R,"}) {
-            m_status = 4;
-            DataSend(BuildFrame(command, Wire::EOT), true);
-            if (qstrcmp(command, "HB,R,") != 0)
+            StartRequest(command, 4, true);
+            if (qstrcmp(command, "HB,R,") != 0) {
                 WaitWhile(4, forward);
+                if (m_status != 6)
+                    m_unsettled = true;
+            }
         }
         return;
     }
@@ -55,5 +60,6 @@ void uclQvif::DenstTick()
         // and poll again on the next tick.
         WriteSerialLog(Msg(5560, GeneralDate(Now())));
         m_status = 2;
+        m_unsettled = true;
     }
 }

@@ -184,16 +184,16 @@ uclQvif::AnswerCheck uclQvif::CheckAnswer(const QByteArray& input)
         AddLog(kFormatError);
         return AnswerCheck::Garbled;
     }
+    // A request takes only frames that carry its own echo (code and mode):
+    // a good frame of another command, or another request's refusal, is a
+    // late answer of a request before (or of a second program on the line)
+    // and moves nothing of this one.
+    if (input.at(0) == Wire::STX && (m_status == 3 || m_status == 4 || m_status == 5) && !m_requestEcho.isEmpty()
+        && input.mid(5, m_requestEcho.size()) != m_requestEcho)
+        return AnswerCheck::Foreign;
     if (input.at(10) == Wire::NAK) {
         AddLog(QStringLiteral("<<< NAK received >>>"));
         return AnswerCheck::Refused;
-    }
-    // During a download only its own blocks are taken: a good frame of
-    // another command (a stale answer, a second program on the line) is
-    // refused, and nothing of it is acted on.
-    if (m_status == 3 && !m_blockEcho.isEmpty() && input.mid(5, 5) != m_blockEcho) {
-        AddLog(kResponseError);
-        return AnswerCheck::Foreign;
     }
     return AnswerCheck::Ok;
 }

@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QIODevice>
+#include <QTimer>
 
 void uclQvif::WaitWhile(int state, const Forward& forward)
 {
@@ -29,25 +30,53 @@ void uclQvif::WaitWhile(int state, const Forward& forward)
 
 bool uclQvif::Exchange(const QByteArray& command, int state, const Forward& forward, bool takeUnplaced)
 {
-    const QByteArray frame = BuildFrame(command, Wire::EOT);
-    // A request has one start: what arrived before it is no answer to it.
-    DropReceived(std::exchange(m_receiveBuffer, {}));
-    // A download's blocks are judged against its request (see ReceiveData).
-    m_downloadRequest = state == 3 ? frame : QByteArray();
-    m_blockEcho = state == 3 ? command.left(5) : QByteArray();
-    m_linesMissing = false;
-    m_lineDisturbed = false;
-    m_firstBlockTaken = false;
     m_takeUnplaced = takeUnplaced;
-    if (state == 3)
-        m_exchange.Start(m_blockEcho);
-    m_status = state;
-    DataSend(frame, true);
+    StartRequest(command, state, true);
     WaitWhile(state, forward);
+    if (m_status != 6)
+        m_unsettled = true;
     m_downloadRequest.clear();
     m_blockEcho.clear();
     m_linesMissing = false;
     return m_status == 6;
+}
+
+void uclQvif::StartRequest(const QByteArray& command, int state, bool settle)
+{
+    if (settle)
+        Settle();
+    const QByteArray frame = BuildFrame(command, Wire::EOT);
+    // A request has one start: what arrived before it is no answer to it.
+    DropReceived(std::exchange(m_receiveBuffer, {}));
+    m_requestEcho = command.left(5);
+    // A download's blocks are judged against its request (see ReceiveData).
+    m_downloadRequest = state == 3 ? frame : QByteArray();
+    m_blockEcho = state == 3 ? m_requestEcho : QByteArray();
+    m_linesMissing = false;
+    m_lineDisturbed = false;
+    m_firstBlockTaken = false;
+    // The history's blocks may repeat the request with its gas number.
+    if (state == 3)
+        m_exchange.Start(m_blockEcho, command);
+    m_status = state;
+    DataSend(frame, true);
+}
+
+void uclQvif::Settle()
+{
+    if (!m_unsettled)
+        return;
+    m_unsettled = false;
+    // Nothing counts the time while no tick runs: nothing to wait for.
+    if (!m_timer->isActive())
+        return;
+    m_settling = true;
+    m_quietTicks = 0;
+    m_settleTicks = 0;
+    ++m_waitDepth;
+    while (m_settling)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    --m_waitDepth;
 }
 
 namespace {

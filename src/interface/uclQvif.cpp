@@ -17,6 +17,9 @@
 namespace {
 
 constexpr int kTickMs = 100;
+// Ticks without a byte after which the line counts as quiet: the instrument
+// answers a frame well within them.
+constexpr int kQuietTicks = 5;
 
 // The communication counters are 16-bit; a very long exchange stops them at
 // their largest value instead of wrapping.
@@ -348,6 +351,8 @@ void uclQvif::DropReceived(const QByteArray& bytes, const QString& why)
 void uclQvif::ReceiveData(const QByteArray& data, bool viaIrda)
 {
     emit StsTransmit();
+    if (m_settling)
+        m_quietTicks = 0;
     if (!Waiting(m_status)) {
         // A request has one end: what comes after it, up to the next request,
         // is neither parsed nor answered, and changes no state.
@@ -388,60 +393,64 @@ void uclQvif::ReceiveData(const QByteArray& data, bool viaIrda)
                 QMetaObject::invokeMethod(this, [this, count] { emit ConnectRetry(count); },
                                           Qt::QueuedConnection);
             }
-            if (Downloading()) {
-                // A download asks again without moving the instrument on: an
-                // ACK block sent twice could make it skip a block.
-                m_exchange.Refused();
-                DataSend(AskAgainFrame(), false);
-            } else {
-                DataSend(m_lastFrame, false);
-            }
+            // A download asks again without moving the instrument on: an
+            // ACK block sent twice could make it skip a block.
+            AskAgain(Downloading() ? AskAgainFrame() : m_lastFrame);
             break;
         }
         if (SerialLogOn())
             WriteSerialLog(Msg(5549, FormatControlChars(piece->bytes)));
-        ReceiveFrame(piece->bytes, viaIrda);
+        ReceiveAnswer(piece->bytes, viaIrda);
     }
     if (!Waiting(m_status) && !m_receiveBuffer.isEmpty())
         DropReceived(std::exchange(m_receiveBuffer, {}));
 }
 
-void uclQvif::ReceiveFrame(const QByteArray& frame, bool viaIrda)
+void uclQvif::ReceiveAnswer(const QByteArray& frame, bool viaIrda)
 {
-    if (!Downloading()) {
-        if (ParseResponse(frame)) {
-            if (frame.back() == Wire::ETB)
-                SendKeepingReceived(AckBlock(m_lastFrame));
-            else
-                m_status = 6;
-            return;
-        }
-        AskAgainAfterBadFrame(viaIrda);
-        return;
-    }
-
-    // A download: the frame checks first, then what the block answers
-    // decides what it is, not its bytes alone (an erased region of memory
-    // goes out as equal blocks), and only then are its data read.
     switch (CheckAnswer(frame)) {
+    case AnswerCheck::Foreign:
+        // Another request's answer, late or repeated: it is not parsed,
+        // stored or acknowledged, ends nothing and asks for nothing, so no
+        // extra copy of this request's answer is set on its way. Frames of
+        // the request before are still about: the next request settles.
+        AddLog(QStringLiteral("<<< Answer of another request: dropped >>>"));
+        m_unsettled = true;
+        return;
     case AnswerCheck::Garbled:
-        m_exchange.Garbled();
+        // Noise may have the shape of a frame: a garbled frame tells
+        // nothing of where the instrument stands, unless it is a garbled
+        // block of this download (its echo at its place, a block's length).
+        if (Downloading() && frame.size() >= 15 && frame.mid(5, m_blockEcho.size()) == m_blockEcho)
+            m_exchange.GarbledBlock();
         AskAgainAfterBadFrame(viaIrda);
         return;
     case AnswerCheck::Refused:
-        m_exchange.Refused();
-        AskAgainAfterBadFrame(viaIrda);
-        return;
-    case AnswerCheck::Foreign:
-        m_exchange.Foreign();
         AskAgainAfterBadFrame(viaIrda);
         return;
     case AnswerCheck::Ok:
         break;
     }
+    if (Downloading()) {
+        ReceiveFrame(frame, viaIrda);
+        return;
+    }
+    if (ParseChecked(frame)) {
+        if (frame.back() == Wire::ETB)
+            SendKeepingReceived(AckBlock(m_lastFrame));
+        else
+            m_status = 6;
+        return;
+    }
+    AskAgainAfterBadFrame(viaIrda);
+}
 
-    // A history block's header starts with the gas it answers for, which
-    // numbers no block.
+void uclQvif::ReceiveFrame(const QByteArray& frame, bool viaIrda)
+{
+    // A download: what the block answers decides what it is, not its bytes
+    // alone (an erased region of memory goes out as equal blocks), and only
+    // then are its data read. A history block's header starts with the gas
+    // it answers for, which numbers no block.
     const bool history = m_blockEcho.startsWith("IH");
     const BlockExchange::Judgement judged
         = m_exchange.Judge(frame, history ? std::nullopt : BlockHeaderNumber(frame));
@@ -455,6 +464,7 @@ void uclQvif::ReceiveFrame(const QByteArray& frame, bool viaIrda)
         // of it is taken, and this request's answer may still come.
         m_exchange.Decline(judged);
         AddLog(QStringLiteral("<<< Block of an earlier request >>>"));
+        m_unsettled = true;
         return;
     case BlockExchange::Verdict::MayBeStale:
         // Never taken on a guess: the request is asked again until the line
@@ -462,7 +472,14 @@ void uclQvif::ReceiveFrame(const QByteArray& frame, bool viaIrda)
         // answered, so this ends.
         m_exchange.Decline(judged);
         AddLog(QStringLiteral("<<< Block may be of an earlier request >>>"));
+        m_unsettled = true;
         SendKeepingReceived(AskAgainFrame(), false);
+        return;
+    case BlockExchange::Verdict::Misnumbered:
+        // Its number fits no block this request can be at: never taken.
+        m_exchange.Decline(judged);
+        AddLog(QStringLiteral("<<< Block number fits no block of this request >>>"));
+        AskAgainAfterBadFrame(viaIrda);
         return;
     case BlockExchange::Verdict::Repeat:
         m_exchange.Accept(judged);
@@ -511,20 +528,27 @@ void uclQvif::AskAgainAfterBadFrame(bool viaIrda)
     }
     ++m_retryCount;
     if (m_status == 4 || m_status == 5) {
-        DataSend(m_lastFrame, false);
+        AskAgain(m_lastFrame);
         return;
     }
     if (Downloading() && !m_firstBlockTaken) {
         // Until block 0 is taken, only the request itself asks for it: a NAK
         // block could bring back a block of an earlier request.
-        DataSend(AskAgainFrame(), false);
+        AskAgain(AskAgainFrame());
         return;
     }
     // A download's ACK and NAK blocks carry the echo of its request,
     // whatever was sent last (a time-out NAK block carries a short one).
     const QByteArray& echoSource = Downloading() ? m_downloadRequest : m_lastFrame;
     const char terminator = viaIrda ? Wire::ETB : (m_lastFrame.isEmpty() ? Wire::EOT : m_lastFrame.back());
-    DataSend(NakBlock(echoSource, true, terminator), false);
+    AskAgain(NakBlock(echoSource, true, terminator));
+}
+
+void uclQvif::AskAgain(const QByteArray& frame)
+{
+    // Two asks may now be answered: the next request settles first.
+    m_unsettled = true;
+    DataSend(frame, false);
 }
 
 void uclQvif::EndDisturbed()
@@ -693,9 +717,9 @@ void uclQvif::AnswerTimeout()
     }
     ++m_retryCount;
     if (m_status == 3) {
-        DataSend(AskAgainFrame(), false);
+        AskAgain(AskAgainFrame());
     } else if (m_status == 4 || m_status == 5) {
-        DataSend(m_lastFrame, false);
+        AskAgain(m_lastFrame);
     }
 }
 
@@ -708,7 +732,15 @@ void uclQvif::Tick()
     const int link = m_linkState;
     const bool requestWaits = m_waitDepth > 0 && Waiting(m_status);
 
-    if (requestWaits && link != 3) {
+    if (m_settling) {
+        // A request waits for a quiet line: no probe and no time-out
+        // interferes, and it starts after a while without bytes, or after
+        // a time-out at the latest.
+        ++m_quietTicks;
+        ++m_settleTicks;
+        if (m_quietTicks >= kQuietTicks || m_settleTicks >= m_timeoutTicks)
+            m_settling = false;
+    } else if (requestWaits && link != 3) {
         // A request waiting without a connection: the connect probe keeps
         // out of its way, and it ends by cancel or by the time-out rule.
         if (m_cancel)
@@ -736,10 +768,13 @@ void uclQvif::Tick()
                                                   Qt::QueuedConnection);
                     }
                     m_status = 4;
-                    DataSend(BuildFrame("RC,R,", Wire::EOT), false);
+                    m_requestEcho = "RC,R,";
+                    DataSend(BuildFrame(m_requestEcho, Wire::EOT), false);
                     m_tickCount = 0;
                 }
             } else if (m_tickCount > 10) {
+                // The probe went unanswered; its answer may still come.
+                m_unsettled = true;
                 m_status = 0;
                 if (!m_irda->IsConnected()) {
                     m_serial->Close();

@@ -138,14 +138,21 @@ public:
     // (states 3, 4, 5) is anything taken: the bytes are cut into frames
     // (STX ... ETX, checksum, ETB or EOT), CRs outside a frame and noise;
     // each frame is checked, then judged and taken, acknowledged or asked
-    // for again, until the request ends. During a download each checked
-    // block is judged by the exchange model (BlockExchange) before its data
-    // are read: a repeat is not taken again, a block of an earlier request
-    // never, and a block the bytes cannot place fails a dump list (records
-    // take it: they are stored once); lines the instrument left out fail
-    // the download at once. What arrives after the request has ended, up to
-    // the next one, is logged and dropped. Public for the robustness tests.
+    // for again, until the request ends. A frame that passes the checksum
+    // but carries another request's echo (code and mode) is logged and
+    // dropped: it moves nothing and asks for nothing. During a download each
+    // checked block is judged by the exchange model (BlockExchange) before
+    // its data are read: a repeat is not taken again, a block of an earlier
+    // request never, and a block the bytes cannot place fails a dump list
+    // (records take it: they are stored once); lines the instrument left
+    // out fail the download at once. What arrives after the request has
+    // ended, up to the next one, is logged and dropped. Public for the
+    // robustness tests.
     void ReceiveData(const QByteArray& data, bool viaIrda);
+
+    // True while a request waits for a quiet line before it starts (see
+    // Settle); a test that drives the ticks itself drives them then too.
+    bool Settling() const { return m_settling; }
 
     // Judges one answer frame and takes its data (see the .cpp).
     bool ParseResponse(const QByteArray& frame);
@@ -172,6 +179,18 @@ private:
     // came outside a request).
     void DropReceived(const QByteArray& bytes, const QString& why = {});
     bool SerialLogOn() const { return m_serialFileNo >= 1; }
+    // Starts a request: waits for a quiet line where the request before
+    // left frames on their way (settle), drops what arrived, notes whose
+    // answers count from now on (the echo: code and mode) and, for a
+    // download, starts the exchange model; then sets the state and sends.
+    void StartRequest(const QByteArray& command, int state, bool settle);
+    // After a request that asked again, failed or was cancelled, frames of
+    // it may still be on their way: waits until nothing has arrived for a
+    // while, a time-out at most, dropping what comes. Nothing waits after a
+    // clean request.
+    void Settle();
+    // Sends a frame that asks for an answer again (a resend, a NAK block).
+    void AskAgain(const QByteArray& frame);
     // What a download sends to have its current block again: the request
     // until block 0 is taken, the NAK block after it. Neither moves the
     // instrument on. Outside a download: the frame sent last when it ends in
@@ -195,6 +214,9 @@ private:
     // The checks of an answer frame (from its STX): checksum, length, the
     // instrument's refusal, and during a download its echo.
     enum class AnswerCheck { Ok, Garbled, Refused, Foreign };
+    // Checks, then takes the data of one answer frame: done, acknowledged,
+    // asked for again, or (another request's) dropped.
+    void ReceiveAnswer(const QByteArray& frame, bool viaIrda);
     AnswerCheck CheckAnswer(const QByteArray& frame);
     // Takes the data of a frame that passed the checks.
     bool ParseChecked(const QByteArray& frame);
@@ -242,6 +264,16 @@ private:
     bool m_serialComm = false;
     bool m_enabled = true;
     int m_waitDepth = 0;
+
+    // The echo (code and mode, "SO,R,") of the request that runs: only
+    // frames that carry it answer it.
+    QByteArray m_requestEcho;
+    // The request that ran last asked again, failed, was cancelled or met
+    // frames not its own: the next one settles first.
+    bool m_unsettled = false;
+    bool m_settling = false;
+    int m_quietTicks = 0;  // ticks since bytes last arrived, while settling
+    int m_settleTicks = 0; // ticks spent settling
 
     // The download running in request state 3 (set by Exchange): the echo
     // its blocks carry (characters 6 to 10 of the request), the request

@@ -34,6 +34,9 @@ constexpr int kBytesPerDumpBlock = 16;
 constexpr int kLinesPerRecordBlock = 2;
 // Line noise with the bytes that end a block, but no STX and no CR.
 const QByteArray kNoise("\x17\x31\x04\x32\x17", 5);
+// Noise shaped like a frame, with a checksum that does not fit it.
+const QByteArray kFrameNoiseEtb("\x02" "97\x03" "00\x17", 7);
+const QByteArray kFrameNoiseEot("\x02" "97\x03" "00\x04", 7);
 const QByteArray kOldListing("an older listing\r\n");
 
 bool Waiting(int status)
@@ -46,6 +49,15 @@ QByteArray CommandOf(const QByteArray& frame)
     const qsizetype etx = frame.lastIndexOf(Wire::ETX);
     return etx > 5 ? frame.mid(5, etx - 5) : QByteArray();
 }
+
+bool IsDownload(const QByteArray& echo)
+{
+    return echo == "EP,R," || echo == "IH,R," || echo == "DR,R,";
+}
+
+// What the instrument holds as its latest calibration, per gas: the date
+// and time, the readings before and after, as "SO,R," sends them.
+const char* const kLatestCalibration[2] = {"231107140231 12.0 50.0", "231107140231 20.5 20.9"};
 
 QByteArray Number4(int n)
 {
@@ -180,7 +192,9 @@ public:
     {
         ResetAppState();
         m_ctl = std::make_unique<uclQvif>(nullptr, std::make_unique<LineTransport>(this));
-        m_ctl->SetTimerEnabled(false);
+        // The simulation drives the ticks; the control's own timer runs, so
+        // that the control counts time, but never fires within a run.
+        m_ctl->SetTickInterval(24 * 3600 * 1000);
         m_ctl->SetTimeout(kTimeoutTicks / 10);
         m_ctl->SetRetry(kRetry);
         // The program's folder is the simulation's own (the records note
@@ -199,7 +213,20 @@ public:
         m_pump.setInterval(0);
         QObject::connect(&m_pump, &QTimer::timeout, [this] { Pump(); });
 
-        switch (config.kind) {
+        m_light.seed(config.seed ^ 0x5eedU);
+        const std::vector<Kind> requests = Requests(config);
+        const auto runs = [&](Kind k) { return std::find(requests.begin(), requests.end(), k) != requests.end(); };
+        for (Kind kind : {Kind::Dump, Kind::History, Kind::Interval}) {
+            if (runs(kind))
+                Hold(kind);
+        }
+    }
+
+    // What the instrument holds for the downloads of one kind.
+    void Hold(Kind kind)
+    {
+        const Config& config = m_config;
+        switch (kind) {
         case Kind::Dump: {
             m_memory = DumpMemory(config);
             const int count = config.blocks;
@@ -231,24 +258,23 @@ public:
             m_held["DR,R,"] = blocks;
             break;
         }
+        case Kind::InfoRead:
+        case Kind::ClockWrite:
+            break;
         }
     }
 
     Result Run()
     {
         m_pump.start();
-        switch (m_config.kind) {
-        case Kind::Dump:
-            for (int d = 0; d < m_config.downloads; ++d)
-                RunDump();
-            break;
-        case Kind::History:
-            RunHistory();
-            break;
-        case Kind::Interval:
-            for (int d = 0; d < m_config.downloads; ++d)
-                RunInterval();
-            break;
+        for (Kind kind : Requests(m_config)) {
+            switch (kind) {
+            case Kind::Dump: RunDump(); break;
+            case Kind::History: RunHistory(); break;
+            case Kind::Interval: RunInterval(); break;
+            case Kind::InfoRead: RunInfoRead(); break;
+            case Kind::ClockWrite: RunClockWrite(); break;
+            }
         }
         m_pump.stop();
         // What is still on its way reaches the instrument and the control,
@@ -270,13 +296,25 @@ public:
     {
         const int n = ++m_result.framesSent;
         Note([&] { return "program sends " + Show(frame) + " (#" + std::to_string(n) + ")"; });
-        if (CommandOf(frame).endsWith(Wire::NAK))
+        const QByteArray command = CommandOf(frame);
+        if (command.endsWith(Wire::NAK))
             ++m_result.naksSent;
+        if (command.endsWith(Wire::ACK) && !IsDownload(command.left(5))) {
+            Note([&] { return std::string("an ACK block for a frame of another command"); });
+            ++m_result.acksForeign;
+        }
         if (Has(Fault::NoiseInGap, n))
             ToLine(m_now + 3, kNoise);
-        if (Has(Fault::OurFrameLost, n))
+        if (Has(Fault::FrameNoiseEtb, n))
+            ToLine(m_now + 3, kFrameNoiseEtb);
+        if (Has(Fault::FrameNoiseEot, n))
+            ToLine(m_now + 3, kFrameNoiseEot);
+        // A light line: a frame of ours garbled on the way is one the
+        // instrument does not act on, as one lost.
+        const int light = LightFault();
+        if (Has(Fault::OurFrameLost, n) || light == 1 || light == 2)
             return;
-        if (Has(Fault::OurFrameLate, n)) {
+        if (Has(Fault::OurFrameLate, n) || light == 3) {
             m_heldFrames.push_back({m_now + 1, frame, n});
             return;
         }
@@ -296,6 +334,17 @@ private:
         int due;
         QByteArray bytes;
     };
+
+    // On a light line, the fault a frame meets: 0 none, 1 lost, 2 garbled,
+    // 3 late.
+    int LightFault()
+    {
+        if (m_config.lightRate <= 0)
+            return 0;
+        if (std::uniform_real_distribution<double>(0, 1)(m_light) >= m_config.lightRate)
+            return 0;
+        return std::uniform_int_distribution<int>(1, 3)(m_light);
+    }
 
     bool Has(Fault fault, int at) const
     {
@@ -357,6 +406,12 @@ private:
     // calls it from its wait.
     void Pump()
     {
+        if (m_ctl->Settling()) {
+            // The control waits for a quiet line before its next request.
+            while (m_ctl->Settling() && m_now < kGiveUpTicks)
+                Step();
+            return;
+        }
         if (!Waiting(m_ctl->Status()))
             return;
         while (Waiting(m_ctl->Status()) && m_now < kGiveUpTicks)
@@ -391,11 +446,21 @@ private:
             if (m_current < 0)
                 return;
         } else {
-            const auto held = m_held.find(command);
-            if (held == m_held.end()) {
-                m_current = -1;
+            // Any other command ends the download under way.
+            m_current = -1;
+            if (command == "SO,R,") {
+                SendAnswer(BuildFrame(command + kLatestCalibration[0] + ',' + kLatestCalibration[1], Wire::EOT), true);
                 return;
             }
+            if (command.startsWith("HC,W,")) {
+                // The clock is set, and the request goes back as it came.
+                m_clock = command.mid(5);
+                SendAnswer(BuildFrame(command, Wire::EOT), true);
+                return;
+            }
+            const auto held = m_held.find(command);
+            if (held == m_held.end())
+                return;
             m_blocks = held->second;
             m_current = 0;
         }
@@ -406,11 +471,12 @@ private:
     void SendAnswer(QByteArray bytes, bool block)
     {
         const int n = block ? ++m_blocksSent : 0;
-        if (block && Has(Fault::BlockLost, n)) {
+        const int light = block ? LightFault() : 0;
+        if (block && (Has(Fault::BlockLost, n) || light == 1)) {
             Note([&] { return "block #" + std::to_string(n) + " is lost"; });
             return;
         }
-        if (block && Has(Fault::BlockGarbled, n))
+        if (block && (Has(Fault::BlockGarbled, n) || light == 2))
             bytes = Garble(bytes);
         if (block && Has(Fault::NoiseBefore, n))
             bytes.prepend(kNoise);
@@ -424,8 +490,12 @@ private:
         bytes.prepend(std::exchange(m_stalled, {}));
         // One line: an answer never overtakes the one sent before it.
         int due = std::max(m_now + 1, m_lastDue);
-        if (block && Has(Fault::BlockLate, n))
+        if (block && (Has(Fault::BlockLate, n) || light == 3))
             due += kLateTicks;
+        if (block && Has(Fault::BlockVeryLate, n)) {
+            Note([&] { return "block #" + std::to_string(n) + " is very late"; });
+            due += m_config.veryLate * kTimeoutTicks;
+        }
         m_lastDue = due;
         ToLine(due, bytes);
     }
@@ -461,6 +531,52 @@ private:
         return e;
     }
 
+    void Record(Ending ending, const char* what)
+    {
+        m_result.endings.push_back(ending);
+        m_result.what.push_back(what);
+    }
+
+    // The latest calibration: what the instrument holds, or nothing read.
+    void RunInfoRead()
+    {
+        m_download = static_cast<int>(m_result.endings.size()) + 1;
+        for (int g = 0; g < 2; ++g) {
+            m_inst.SetCalibDate(g, QDateTime());
+            m_inst.SetCalibBefore(g, -999.0f);
+            m_inst.SetCalibAfter(g, -999.0f);
+        }
+        const bool ok = m_ctl->GetLatestHistory(&m_inst);
+        Ending ending = EndingOf(m_result.endings.size(), ok);
+        if (ending == Ending::Exact) {
+            const QDateTime when(QDate(2023, 11, 7), QTime(14, 2, 31));
+            const float held[2][2] = {{12.0f, 50.0f}, {20.5f, 20.9f}};
+            for (int g = 0; g < 2; ++g) {
+                if (m_inst.CalibDate(g) != when || m_inst.CalibBefore(g) != held[g][0]
+                    || m_inst.CalibAfter(g) != held[g][1]) {
+                    Wrong("the information read is done without the calibration the instrument holds");
+                    ending = Ending::Wrong;
+                }
+            }
+        }
+        Record(ending, "information read");
+    }
+
+    // A clock write: done only where the instrument set the time written.
+    void RunClockWrite()
+    {
+        m_download = static_cast<int>(m_result.endings.size()) + 1;
+        // Each write its own time, so that no answer of another fits it.
+        const QDateTime when = QDateTime(QDate(2025, 6, 1), QTime(12, 0)).addSecs(61 * m_download);
+        const bool ok = m_ctl->SetDateTime(when);
+        Ending ending = EndingOf(m_result.endings.size(), ok);
+        if (ending == Ending::Exact && m_clock != when.toString(QStringLiteral("yyMMddHHmmss")).toLatin1()) {
+            Wrong("the clock write is done, but the instrument's clock was not set to it");
+            ending = Ending::Wrong;
+        }
+        Record(ending, "clock write");
+    }
+
     void RunDump()
     {
         m_download = static_cast<int>(m_result.endings.size()) + 1;
@@ -485,7 +601,7 @@ private:
             Wrong("a failed dump did not keep the old listing");
             ending = Ending::Wrong;
         }
-        m_result.endings.push_back(ending);
+        Record(ending, "dump");
     }
 
     // Every data line of the listing in address order, each holding the
@@ -541,7 +657,7 @@ private:
         for (std::size_t gas = 0; gas < 2; ++gas) {
             const Ending e = EndingOf(first + gas);
             each = each && e == Ending::Exact;
-            m_result.endings.push_back(e);
+            Record(e, gas == 0 ? "history gas 1" : "history gas 2");
         }
         if (ok != each) {
             Wrong("the history's result does not tell its gases' endings");
@@ -609,7 +725,7 @@ private:
                 ending = Ending::Wrong;
             }
         }
-        m_result.endings.push_back(ending);
+        Record(ending, "interval trend");
     }
 
     const Config m_config;
@@ -633,6 +749,8 @@ private:
     std::vector<QByteArray> m_blocks;
     int m_current = -1;
     int m_blocksSent = 0;
+    QByteArray m_clock; // the instrument's clock as last written
+    std::mt19937 m_light;
 
     std::deque<OnLine> m_toInstrument;
     std::vector<OnLine> m_heldFrames;
@@ -648,6 +766,17 @@ bool LineTransport::Write(const QByteArray& data)
 }
 
 } // namespace
+
+std::vector<Kind> Requests(const Config& config)
+{
+    if (!config.requests.empty())
+        return config.requests;
+    std::vector<Kind> requests(config.kind == Kind::History ? 1 : static_cast<std::size_t>(config.downloads),
+                               config.kind);
+    if (config.then == Kind::InfoRead || config.then == Kind::ClockWrite)
+        requests.push_back(config.then);
+    return requests;
+}
 
 Result Run(const Config& config, bool trace)
 {
@@ -667,6 +796,9 @@ const char* Name(Fault fault)
     case Fault::Stall: return "line stalls at block";
     case Fault::NoiseBefore: return "noise before block";
     case Fault::CrBehind: return "CR behind block";
+    case Fault::FrameNoiseEtb: return "frame-shaped noise (ETB) in the gap after our frame";
+    case Fault::FrameNoiseEot: return "frame-shaped noise (EOT) in the gap after our frame";
+    case Fault::BlockVeryLate: return "block very late";
     }
     return "";
 }
@@ -677,6 +809,8 @@ const char* Name(Kind kind)
     case Kind::Dump: return "dumps";
     case Kind::History: return "history";
     case Kind::Interval: return "interval trends";
+    case Kind::InfoRead: return "information read";
+    case Kind::ClockWrite: return "clock write";
     }
     return "";
 }

@@ -4,26 +4,31 @@
 #include <string>
 #include <vector>
 
-// Downloads over a line and an instrument simulated tick by tick, in
+// Requests over a line and an instrument simulated tick by tick, in
 // process, against the real interface control: the control sends through
 // an infrared transport of the simulation's own, the simulation hands the
 // instrument our frames and the control the bytes that arrive (one read per
-// tick), and calls the control's tick. Several downloads run in a row on
-// the one line, so what one request leaves on the line meets the next.
+// tick), and calls the control's tick. Several requests run in a row on the
+// one line (downloads, information reads, clock writes), so what one
+// request leaves on the line meets the next.
 //
 // Faults are placed over the run: the n-th frame of ours, or the n-th block
-// the instrument sends, counted from the first request on (1-based).
+// the instrument sends, counted from the first request on (1-based); or, on
+// a light line, each frame meets one with a small probability.
 //
-// Each download ends exact (every block at its place, checked against what
+// Each request ends exact (every block at its place, checked against what
 // the instrument holds, independently of how the program lists or stores
-// it), fails cleanly (the old listing kept, nothing collected that the
-// instrument did not hold there), or wrong.
+// it; the values the instrument holds read; the instrument's clock set to
+// what was written), fails cleanly (the old listing kept, nothing collected
+// that the instrument did not hold there), or wrong.
 namespace simline {
 
 enum class Kind : std::uint8_t {
-    Dump,     // memory dumps ("EP,R,"): the listing file is read back
-    History,  // the calibration history: gas 1, then gas 2
-    Interval, // interval trends ("DR,R,"): the collection is read back
+    Dump,       // memory dumps ("EP,R,"): the listing file is read back
+    History,    // the calibration history: gas 1, then gas 2
+    Interval,   // interval trends ("DR,R,"): the collection is read back
+    InfoRead,   // the latest calibration ("SO,R,"): the values read
+    ClockWrite, // the instrument's clock ("HC,W,"): what the instrument set
 };
 
 enum class Memory : std::uint8_t { AllEqual, EqualRuns, AllDifferent, Random };
@@ -44,11 +49,19 @@ enum class Fault : std::uint8_t {
     NoiseBefore,  // noise holding ETB and EOT arrives just ahead of it, in
                   // the same read
     CrBehind,     // a CR follows it in the same read
+    FrameNoiseEtb,// a burst shaped like a frame, with a wrong checksum and
+                  // ending in ETB, arrives on its own while the program
+                  // waits for the answer to the n-th frame of ours
+    FrameNoiseEot,// the same, ending in EOT
+    BlockVeryLate,// the n-th block arrives Config::veryLate time-outs late
+                  // (and what the instrument sends after it, behind it),
+                  // after the requests that follow where they come first
 };
-inline constexpr Fault kFaults[] = {Fault::OurFrameLost, Fault::OurFrameLate, Fault::FrameRefused,
-                                    Fault::NoiseInGap,   Fault::BlockLost,    Fault::BlockGarbled,
-                                    Fault::BlockLate,    Fault::Stall,        Fault::NoiseBefore,
-                                    Fault::CrBehind};
+inline constexpr Fault kFaults[] = {Fault::OurFrameLost,  Fault::OurFrameLate,  Fault::FrameRefused,
+                                    Fault::NoiseInGap,    Fault::BlockLost,     Fault::BlockGarbled,
+                                    Fault::BlockLate,     Fault::Stall,         Fault::NoiseBefore,
+                                    Fault::CrBehind,      Fault::FrameNoiseEtb, Fault::FrameNoiseEot,
+                                    Fault::BlockVeryLate};
 
 struct Placement {
     Fault fault;
@@ -61,8 +74,19 @@ struct Config {
     bool numbered = true;                 // headers number the blocks
     int blocks = 5;                       // per download
     int downloads = 2;                    // a history is two (its gases)
-    std::uint32_t seed = 1;               // Memory::Random
+    std::uint32_t seed = 1;               // Memory::Random, the light line
     std::vector<Placement> faults;
+    // A request of another kind after the downloads (InfoRead or
+    // ClockWrite; Dump for none).
+    Kind then = Kind::Dump;
+    // When not empty, the requests of the run in their order, in place of
+    // kind, downloads and then.
+    std::vector<Kind> requests;
+    // How many time-outs late a very late block is.
+    int veryLate = 4;
+    // A light line: every frame, either way, is lost, garbled or late with
+    // this probability (drawn from seed), besides the placed faults.
+    double lightRate = 0;
 };
 
 enum class Ending : std::uint8_t {
@@ -73,16 +97,22 @@ enum class Ending : std::uint8_t {
 };
 
 struct Result {
-    std::vector<Ending> endings; // one per download
+    std::vector<Ending> endings; // one per request (a history's gas each)
+    std::vector<std::string> what; // the request of each ending
     std::string wrong;           // what was wrong; empty when nothing was
     std::string trace;           // what happened, tick by tick (with trace)
     int acksPastEnd = 0;         // ACK blocks heard at a download's last block
+    int acksForeign = 0;         // ACK blocks for a frame of a command that
+                                 // is no download
     int framesSent = 0;
     int naksSent = 0;            // NAK blocks the program sent
     int ticks = 0;
 };
 
 Result Run(const Config& config, bool trace = false);
+
+// The requests a configuration runs, in order (a history once).
+std::vector<Kind> Requests(const Config& config);
 
 const char* Name(Fault fault);
 const char* Name(Kind kind);

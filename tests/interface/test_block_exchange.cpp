@@ -46,7 +46,7 @@ TEST(BlockExchange, VerdictsAndAcks)
     const QByteArray n0 = BlockFrame(0, Memory::AllEqual, true); // numbered, equal data
     const QByteArray n1 = BlockFrame(1, Memory::AllEqual, true);
     struct Step {
-        enum { Send, Block, Bad, Refusal } what;
+        enum { Send, Block, GarbledBlock } what;
         Ask ask = Ask::Nak;
         QByteArray bytes = {};
         Verdict verdict = Verdict::Take;
@@ -61,8 +61,14 @@ TEST(BlockExchange, VerdictsAndAcks)
         {"blocks in answer to ACK blocks are new, equal or not",
          {{S::Send, Ask::Request}, {S::Block, {}, x, Verdict::Take, true}, {S::Send, Ask::Ack},
           {S::Block, {}, x, Verdict::Take, true}, {S::Send, Ask::Ack}, {S::Block, {}, y, Verdict::Take, true}}},
+        // A garbled frame without the request's echo may be noise, not the
+        // answer to the ACK block: the block that answers the NAK block may
+        // be block 0 again. A garbled block answered the ACK block.
+        {"after a garbled frame an equal block cannot be placed",
+         {{S::Send, Ask::Request}, {S::Block, {}, x, Verdict::Take, true}, {S::Send, Ask::Ack},
+          {S::Send, Ask::Nak}, {S::Block, {}, x, Verdict::CannotTell, false}}},
         {"a garbled block's NAK is answered by that block",
-         {{S::Send, Ask::Request}, {S::Block, {}, x, Verdict::Take, true}, {S::Send, Ask::Ack}, {S::Bad},
+         {{S::Send, Ask::Request}, {S::Block, {}, x, Verdict::Take, true}, {S::Send, Ask::Ack}, {S::GarbledBlock},
           {S::Send, Ask::Nak}, {S::Block, {}, x, Verdict::Take, true}}},
         {"after a time-out an equal block cannot be placed",
          {{S::Send, Ask::Request}, {S::Block, {}, x, Verdict::Take, true}, {S::Send, Ask::Ack},
@@ -78,9 +84,9 @@ TEST(BlockExchange, VerdictsAndAcks)
          {{S::Send, Ask::Request}, {S::Block, {}, n0, Verdict::Take, true}, {S::Send, Ask::Ack},
           {S::Send, Ask::Nak}, {S::Block, {}, n0, Verdict::Repeat, false}, {S::Send, Ask::Nak},
           {S::Block, {}, n0, Verdict::Repeat, true}, {S::Send, Ask::Ack}, {S::Block, {}, n1, Verdict::Take, true}}},
-        {"a refusal leaves the block to be asked for again",
-         {{S::Send, Ask::Request}, {S::Block, {}, x, Verdict::Take, true}, {S::Send, Ask::Ack}, {S::Refusal},
-          {S::Send, Ask::Nak}, {S::Block, {}, y, Verdict::Take, true}}},
+        {"a numbered block that fits no reading is not taken",
+         {{S::Send, Ask::Request}, {S::Block, {}, n0, Verdict::Take, true}, {S::Send, Ask::Ack},
+          {S::Block, {}, BlockFrame(2, Memory::AllEqual, true), Verdict::Misnumbered, false}}},
         {"a block that no reading explains loses the exchange",
          {{S::Send, Ask::Request}, {S::Block, {}, x, Verdict::Take, true}, {S::Block, {}, y, Verdict::Lost, false}}},
     };
@@ -93,8 +99,7 @@ TEST(BlockExchange, VerdictsAndAcks)
             SCOPED_TRACE(++n);
             switch (s.what) {
             case S::Send: model.Sent(s.ask); break;
-            case S::Bad: model.Garbled(); break;
-            case S::Refusal: model.Refused(); break;
+            case S::GarbledBlock: model.GarbledBlock(); break;
             case S::Block: {
                 const auto judged = model.Judge(s.bytes, BlockHeaderNumber(s.bytes));
                 EXPECT_EQ(judged.Verdict(), s.verdict);
@@ -107,8 +112,9 @@ TEST(BlockExchange, VerdictsAndAcks)
     }
 }
 
-// A header that numbers the blocks places an equal block; a header that
-// stops numbering after the model relied on it ends the exchange.
+// A header that numbers the blocks places an equal block; a block whose
+// number fits no reading is never taken, and one that breaks the numbering
+// after the model relied on it ends the exchange.
 TEST(BlockExchange, NumberedHeadersAreReliedOnOnlyWhileTheyHold)
 {
     const auto frame = [](int number, char data) {
@@ -137,13 +143,19 @@ TEST(BlockExchange, NumberedHeadersAreReliedOnOnlyWhileTheyHold)
     EXPECT_EQ(model.Judge(frame(1, 'F'), 1).Verdict(), Verdict::Lost);
 
     // A header that never numbered anything is dropped before it is relied
-    // on (on a line with nothing of an earlier request left on it).
+    // on (on a line with nothing of an earlier request left on it), but
+    // the block that shows it is not taken: it is asked for again, and its
+    // copy is judged by its bytes.
     model = BlockExchange();
     model.Start("EP,R,");
     model.Sent(Ask::Request);
     judged = model.Judge(frame(7, 'A'), 7);
     model.Accept(judged);
     model.Sent(Ask::Ack);
+    judged = model.Judge(frame(7, 'B'), 7);
+    EXPECT_EQ(judged.Verdict(), Verdict::Misnumbered);
+    model.Decline(judged);
+    model.Sent(Ask::Nak);
     judged = model.Judge(frame(7, 'B'), 7);
     EXPECT_EQ(judged.Verdict(), Verdict::Take);
     model.Accept(judged);
@@ -212,5 +224,29 @@ TEST(BlockExchange, ManyFramesPendingAreFollowedAsOneReading)
         EXPECT_EQ(judged.Verdict(), Verdict::Take);
         model.Accept(judged);
         EXPECT_LE(model.Readings(), 2u);
+    }
+}
+
+// The history's blocks repeat its request with the gas number. Once every
+// block taken of gas 1 carried "IH,R,1,", a block carrying "IH,R,2," is no
+// late block of gas 1; where gas 1's blocks did not carry it, the block is
+// asked for again as any that may be of an earlier request.
+TEST(BlockExchange, AHistoryBlockOfTheOtherGasIsNoneOfTheGasBefore)
+{
+    const auto block = [](const QByteArray& head, char data) {
+        return FromStx(BuildFrame(head + "0000,02," + QByteArray(24, data), Wire::ETB));
+    };
+    for (bool gasCarried : {true, false}) {
+        SCOPED_TRACE(gasCarried);
+        BlockExchange model;
+        model.Start("IH,R,", "IH,R,1,");
+        model.Sent(Ask::Request);
+        model.Accept(model.Judge(block(gasCarried ? "IH,R,1," : "IH,R,", 'A'), std::nullopt));
+        model.Sent(Ask::Ack);
+        model.Sent(Ask::Nak); // a time-out: gas 1 fails with both still to be heard
+        model.Start("IH,R,", "IH,R,2,");
+        model.Sent(Ask::Request);
+        const auto judged = model.Judge(block(gasCarried ? "IH,R,2," : "IH,R,", 'B'), std::nullopt);
+        EXPECT_EQ(judged.Verdict(), gasCarried ? Verdict::Take : Verdict::MayBeStale);
     }
 }

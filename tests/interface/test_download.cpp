@@ -11,10 +11,21 @@
 #include <QSqlQuery>
 #include <QTimer>
 #include <algorithm>
+#include <array>
+#include <utility>
 
 using Fault = FakeInstrument::Fault;
 
 namespace {
+
+// Commands as one text for a failure message: ACK and NAK by name.
+std::string Shown(const QList<QByteArray>& commands)
+{
+    QByteArray text;
+    for (const QByteArray& c : commands)
+        text += (text.isEmpty() ? "" : " | ") + QByteArray(c).replace('\x06', "<ACK>").replace('\x15', "<NAK>");
+    return text.toStdString();
+}
 
 class DownloadTest : public LinkFixture {
 protected:
@@ -211,11 +222,12 @@ TEST_F(DownloadTest, FaultMatrixLeavesTheDatabaseCompleteOrUnchanged)
         QObject::disconnect(&fake, nullptr, ctl.get(), nullptr);
         EXPECT_EQ(ok, c.complete);
         EXPECT_EQ(ctl->Status(), c.endStatus);
-        // A refused block is asked for again with a NAK block.
+        // A refused block is asked for again with a NAK block, and so is a
+        // block whose number fits no block the download can be at.
         const QByteArray name(c.name);
         const bool nak = name.contains("checksum") || name.contains("corrupted") || name == "silence once"
                          || name == "silence for good" || name.contains("another command") || name.contains("late")
-                         || name.contains("unnumbered");
+                         || name.contains("unnumbered") || name == "block left out";
         EXPECT_EQ(fake.Commands().contains(QByteArray("DR,R,\x15")), nak);
         if (name == "unnumbered blocks, an ACK block lost") {
             // The block sent again was taken: its lines were not stored twice.
@@ -484,4 +496,159 @@ TEST_F(DownloadTest, BlockAfterAFailedDownloadIsNeitherTakenNorAnswered)
     CreateLogDatabase(LogDatabasePath());
     ASSERT_TRUE(DownloadAndStore()) << Log().toStdString();
     ExpectStoredTrends();
+}
+
+// A request owns its answers. An interval download fails with blocks still
+// on their way: the answer to its first ACK block (the copy the NAK block
+// then brought was taken) and its last block, to which the instrument moved
+// on, are held back, and the later NAK blocks go unheard. Both blocks arrive
+// during the next request, an information read ("SO,R,"): just ahead of its
+// answer, or while its request is lost on the way, so that only its own
+// time-out asks again. They are no answer to the read: it ends with the
+// calibration the instrument holds, the blocks are not taken, no ACK block
+// answers them (none with the read's echo), and the instrument, standing at
+// its last block, hears no ACK block.
+TEST_F(DownloadTest, LateIntervalBlocksAreNoAnswerToAnInformationRead)
+{
+    Connect();
+    const int blocks = (lineCount + 47) / 48;
+    ASSERT_GE(blocks, 3);
+    const QByteArray ack("DR,R,\x06");
+    const QByteArray nak("DR,R,\x15");
+    const QByteArray read("SO,R,");
+    FakeInstrumentState& state = fake.State();
+    state.gas[0].calibDate = QStringLiteral("250117");
+    state.gas[0].calibTime = QStringLiteral("083015");
+    state.gas[1].calibDate = QStringLiteral("250118");
+    state.gas[1].calibTime = QStringLiteral("091500");
+    const auto taken = [&] {
+        int samples = 0;
+        for (clsInterval* rec : intervals)
+            samples += rec->DataCount();
+        return samples;
+    };
+    const auto isAck = [](const QByteArray& command) { return command.endsWith('\x06'); };
+    const auto iso = [](const QDateTime& when) { return when.toString(Qt::ISODate).toStdString(); };
+    struct Case {
+        const char* name;
+        bool readLost; // the read's first request never reaches the instrument
+    };
+    const Case cases[] = {
+        {"the late blocks just ahead of the read's answer", false},
+        {"the late blocks while the read's request is lost", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int k = 0; k < 10; ++k)
+            QCoreApplication::processEvents(); // what the case before left on the line
+        fake.ClearFaults();
+        fake.ClearFrames();
+        QFile::remove(home.file(QStringLiteral("SerialLog.log")));
+        fake.AddFaultOn(Fault::HeldIntoNextRequest, ack, 1);
+        fake.AddFaultOn(Fault::HeldIntoNextRequest, ack, blocks - 1);
+        fake.AddFaultOn(Fault::Silence, nak, 2, -1);
+        ASSERT_FALSE(ctl->GetInterval(&intervals)) << "the download was meant to fail with its last block held back\n"
+                                                   << Log().toStdString();
+        ASSERT_EQ(fake.AcksHeard(), blocks - 1) << "the instrument was meant to stand at its last block\n"
+                                                << Log().toStdString();
+        ASSERT_LT(fake.Commands().lastIndexOf(QByteArray("DR,R,")), fake.Commands().indexOf(ack))
+            << "the download asked with its request after its first ACK block, which let the held blocks out "
+               "during it\n"
+            << Log().toStdString();
+        const int samples = taken();
+        const int acksBefore = fake.AcksHeard();
+
+        if (c.readLost)
+            fake.AddFaultOn(Fault::FrameLost, read, 1);
+        bool lateSent = false;
+        QObject::connect(&fake, &FakeInstrument::FrameReceived, ctl.get(), [&](const QByteArray& frame) {
+            if (FakeInstrument::CommandOf(frame) == read && !std::exchange(lateSent, true))
+                fake.SendHeldAnswer(); // the late blocks cross the read's request on the line
+        });
+        clsInstrument target;
+        target.SetGasEnabled(0, true);
+        target.SetGasEnabled(1, true);
+        const qsizetype asked = fake.Commands().size();
+        const bool ok = ctl->GetLatestHistory(&target);
+        QObject::disconnect(&fake, nullptr, ctl.get(), nullptr);
+        const QList<QByteArray> during = fake.Commands().mid(asked);
+
+        ASSERT_TRUE(lateSent) << "the read's request never reached the line";
+        EXPECT_TRUE(ok) << "the information read failed\n" << Log().toStdString();
+        EXPECT_EQ(iso(target.CalibDate(0)), iso(MakeDate(2025, 1, 17, 8, 30, 15)))
+            << "the read did not end with the calibration date the instrument holds for gas 1\n"
+            << Log().toStdString();
+        EXPECT_EQ(iso(target.CalibDate(1)), iso(MakeDate(2025, 1, 18, 9, 15, 0)))
+            << "the read did not end with the calibration date the instrument holds for gas 2";
+        EXPECT_FALSE(during.contains(read + '\x06'))
+            << "an interval block was acknowledged with the read's echo\n" << Log().toStdString();
+        EXPECT_EQ(std::count_if(during.begin(), during.end(), isAck), 0)
+            << "an ACK block went out during the read\n" << Log().toStdString();
+        EXPECT_EQ(fake.AcksHeard(), acksBefore)
+            << "the instrument, standing at its last block, heard an ACK block";
+        EXPECT_EQ(Shown(during), Shown(QList<QByteArray>(c.readLost ? 2 : 1, read)))
+            << "the read sends its request, and again only on its own time-out: the late blocks ask for nothing\n"
+            << Log().toStdString();
+        EXPECT_EQ(taken(), samples) << "a late interval block was taken during the read";
+    }
+}
+
+// During a history download an ACK block of the program is lost on the way
+// (the instrument stays at its first block), then a burst shaped like a
+// frame with a wrong checksum (STX "97" ETX "00" EOT) comes: noise, no
+// block. Asked again, the instrument sends its first block again. History
+// blocks carry no block number. Whether the history ends whole or fails,
+// each gas holds only its own values, each entry once; a history that ends
+// done holds all of them.
+TEST_F(DownloadTest, FrameShapedBurstAfterALostAckBlockLeavesEachGasItsOwnValues)
+{
+    SetHistories();
+    Connect();
+    const QByteArray burst("\x02" "97" "\x03" "00" "\x04");
+    for (const QByteArray& lostAck : {QByteArray("IH,R,1,\x06"), QByteArray("IH,R,2,\x06")}) {
+        SCOPED_TRACE(lostAck.left(7).constData());
+        for (int k = 0; k < 10; ++k)
+            QCoreApplication::processEvents(); // what the case before left on the line
+        fake.ClearFaults();
+        fake.ClearFrames();
+        QFile::remove(home.file(QStringLiteral("SerialLog.log")));
+        fake.AddFaultOn(Fault::FrameLost, lostAck, 1);
+        bool burstSent = false;
+        QObject::connect(&fake, &FakeInstrument::FrameReceived, ctl.get(), [&](const QByteArray& frame) {
+            if (FakeInstrument::CommandOf(frame) == lostAck && !std::exchange(burstSent, true))
+                fake.SendNoise(burst);
+        });
+        clsHistorys collection;
+        collection.SetInstruments(&inst);
+        const bool ok = ctl->GetHistory(&collection);
+        QObject::disconnect(&fake, nullptr, ctl.get(), nullptr);
+
+        ASSERT_TRUE(burstSent) << "the ACK block meant to be lost was never sent\n" << Log().toStdString();
+        ASSERT_EQ(collection.Count(), 1);
+        const clsHistory* rec = collection.Item(1);
+        QList<QDateTime> dates;
+        std::array<int, 2> held{0, 0};
+        for (int e = 0; e < rec->DCount(); ++e) {
+            const QDateTime when = rec->Dates(e);
+            EXPECT_FALSE(dates.contains(when)) << "an entry was collected twice: " << when.toString().toStdString();
+            dates.append(when);
+            const qsizetype i = std::find_if(gas1.begin(), gas1.end(),
+                                             [&](const FakeCalibration& f) { return f.when == when; })
+                                - gas1.begin();
+            ASSERT_LT(i, gas1.size()) << "an entry of a date the instrument does not hold: " << e;
+            for (int g = 0; g < 2; ++g) {
+                if (rec->After(g, e) == -101.0f)
+                    continue; // not collected
+                const FakeCalibration& own = (g == 0 ? gas1 : gas2)[i];
+                EXPECT_FLOAT_EQ(rec->Before(g, e), own.before) << "gas " << g + 1 << " holds a value not its own at " << e
+                                                               << "\n" << Log().toStdString();
+                EXPECT_FLOAT_EQ(rec->After(g, e), own.after) << "gas " << g + 1 << " holds a value not its own at " << e;
+                ++held[g];
+            }
+        }
+        if (ok) {
+            EXPECT_EQ(held[0], gas1.size()) << "the history ended done without all of gas 1";
+            EXPECT_EQ(held[1], gas2.size()) << "the history ended done without all of gas 2";
+        }
+    }
 }

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <algorithm>
+#include <utility>
 
 using Fault = FakeInstrument::Fault;
 
@@ -16,6 +17,15 @@ QByteArray ReadFile(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Commands as one text for a failure message: ACK and NAK by name.
+std::string Shown(const QList<QByteArray>& commands)
+{
+    QByteArray text;
+    for (const QByteArray& c : commands)
+        text += (text.isEmpty() ? "" : " | ") + QByteArray(c).replace('\x06', "<ACK>").replace('\x15', "<NAK>");
+    return text.toStdString();
 }
 
 // 20 lines of memory: "ABC", a NUL, DEL and 0x80 in the first line.
@@ -363,3 +373,152 @@ INSTANTIATE_TEST_SUITE_P(Headers, FlushedLastBlockTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "Numbered" : "Unnumbered";
                          });
+
+// A request owns its answers. A dump fails with its last block still on
+// its way (the instrument moved on to it, the block and its copy for the
+// first NAK block were held back, the later NAK blocks went unheard); then
+// the clock is written, and the write's first frame never reaches the
+// instrument, while both copies of the dump's last block, ending in EOT,
+// arrive just as that frame leaves. They are no answer to the write: the
+// write ends only on its own echo, once the instrument has heard it again
+// (its own time-out asks) and set its clock; nothing acknowledges the late
+// blocks or asks again for them (each ask would set the clock once more),
+// and the failed dump kept the old listing.
+TEST_F(DumpTest, LateLastBlockOfAFailedDumpIsNoAnswerToTheClockWrite)
+{
+    Connect();
+    fake.SetDump("EP,R,", Memory(), 160); // two blocks: the second, the last, ends in EOT
+    const QString path = home.file(QStringLiteral("Dump.dat"));
+    const QByteArray old = "an older listing\r\n";
+    StartFaultRun(fake, home.file(QStringLiteral("SerialLog.log")), path, old);
+    fake.AddFaultOn(Fault::HeldIntoNextRequest, kAck, 1);
+    fake.AddFaultOn(Fault::HeldIntoNextRequest, kNak, 1);
+    fake.AddFaultOn(Fault::Silence, kNak, 2, -1);
+    ASSERT_FALSE(ctl->GetRomDump(path)) << "the dump was meant to fail with its last block held back\n"
+                                        << Log().toStdString();
+    ASSERT_EQ(fake.AcksHeard(), 1) << "the instrument was meant to stand at its last block";
+    ASSERT_LT(fake.Commands().lastIndexOf(kRequest), fake.Commands().indexOf(kAck))
+        << "the dump asked with its request after its ACK block, which let the held blocks out during it\n"
+        << Log().toStdString();
+    EXPECT_EQ(ReadFile(path), old) << "the failed dump replaced the old listing";
+
+    const QByteArray write("HC,W,250102030405");
+    fake.AddFaultOn(Fault::FrameLost, write, 1);
+    bool lateBlockSent = false;
+    QObject::connect(&fake, &FakeInstrument::FrameReceived, ctl.get(), [&](const QByteArray& frame) {
+        if (FakeInstrument::CommandOf(frame) == write && !std::exchange(lateBlockSent, true))
+            fake.SendHeldAnswer(); // the late blocks cross the lost frame on the line
+    });
+    const qsizetype asked = fake.Commands().size();
+    const bool written = ctl->SetDateTime(MakeDate(2025, 1, 2, 3, 4, 5));
+    QObject::disconnect(&fake, nullptr, ctl.get(), nullptr);
+    const int clockSets = fake.CommandState().clockSets;
+
+    ASSERT_TRUE(lateBlockSent) << "the clock write's first frame never reached the line";
+    EXPECT_TRUE(written) << "the clock write failed\n" << Log().toStdString();
+    EXPECT_EQ(clockSets, 1) << "the instrument had set its clock " << clockSets
+                            << " times when SetDateTime returned; once is right: never means a late dump block was "
+                               "taken as the write's answer, more that the late blocks made the write ask again\n"
+                            << Log().toStdString();
+    EXPECT_EQ(fake.State().clock.toStdString(), "250102030405") << "the instrument's clock was not set";
+    EXPECT_EQ(Shown(fake.Commands().mid(asked)), Shown({write, write}))
+        << "the write goes out twice, the second time on its own time-out; nothing acknowledges the late dump "
+           "blocks or asks again for them\n"
+        << Log().toStdString();
+    EXPECT_EQ(ReadFile(path), old) << "the late dump blocks changed the listing of the failed dump";
+}
+
+namespace {
+
+// The data lines of a listing that stand in it more than once, of those that
+// stand once in the expected listing: a block listed twice.
+QList<QByteArray> LinesListedTwice(const QByteArray& listing, const QByteArray& expected)
+{
+    const auto dataLines = [](const QByteArray& text) {
+        QList<QByteArray> out;
+        for (const QByteArray& line : text.split('\n')) {
+            bool address = false;
+            line.left(6).toUInt(&address, 16);
+            if (address && line.size() > 7 && line.at(6) == ' ')
+                out.append(line.mid(7)); // the data after the address
+        }
+        return out;
+    };
+    const QList<QByteArray> want = dataLines(expected);
+    const QList<QByteArray> got = dataLines(listing);
+    QList<QByteArray> twice;
+    for (const QByteArray& line : want) {
+        if (want.count(line) == 1 && got.count(line) > 1)
+            twice.append(line);
+    }
+    return twice;
+}
+
+} // namespace
+
+// An ACK block of the program is lost on the way (the instrument never hears
+// it and stays at the block it sent last), then a burst shaped like a frame
+// with a wrong checksum (STX "97" ETX "00" EOT) comes, which is noise and no
+// block: it tells nothing of where the instrument stands. Asked again (after
+// the burst, or by the time-out when that ask is lost too), the instrument
+// sends its current block again, a repeat of the block listed last. The
+// numbered dump lists every block once, at its address; it never ends done
+// with a block listed twice.
+TEST_F(DumpTest, FrameShapedBurstAfterALostAckBlockListsNoBlockTwice)
+{
+    Connect();
+    // Six blocks; no two lines of the memory are equal, so a block listed
+    // twice shows.
+    constexpr int kBlockBytes = 64;
+    constexpr int kBlocks = 6;
+    QByteArray memory;
+    for (int i = 0; i < kBlocks * kBlockBytes; ++i)
+        memory.append(static_cast<char>(i % 251));
+    fake.SetDump("EP,R,", memory, kBlockBytes);
+    const QString path = home.file(QStringLiteral("Dump.dat"));
+    ASSERT_TRUE(ctl->GetRomDump(path));
+    const QByteArray expected = ReadFile(path);
+    ASSERT_TRUE(LinesListedTwice(expected, expected).isEmpty());
+
+    const QByteArray burst("\x02" "97" "\x03" "00" "\x04");
+    // Frames: the request, the ACK blocks for blocks 0 and 1 (the second is
+    // lost), then the ask after the burst.
+    constexpr int kLostAck = 3;
+    struct Case {
+        const char* name;
+        int framesLost; // from the lost ACK block on
+    };
+    const Case cases[] = {
+        {"the ask after the burst is answered", 1},
+        {"the ask after the burst is lost too: the time-out asks", 2},
+    };
+    const QByteArray old = "an older listing\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartFaultRun(fake, home.file(QStringLiteral("SerialLog.log")), path, old);
+        fake.AddFault(Fault::FrameLost, kLostAck, c.framesLost);
+        bool burstSent = false;
+        QObject::connect(&fake, &FakeInstrument::FrameReceived, ctl.get(), [&](const QByteArray&) {
+            if (fake.Frames().size() == kLostAck && !std::exchange(burstSent, true))
+                fake.SendNoise(burst);
+        });
+        const bool listed = ctl->GetRomDump(path);
+        QObject::disconnect(&fake, nullptr, ctl.get(), nullptr);
+
+        ASSERT_TRUE(burstSent) << "the dump ended before its second ACK block";
+        ASSERT_EQ(FakeInstrument::CommandOf(fake.Frames().at(kLostAck - 1)), kAck)
+            << "the lost frame was meant to be an ACK block";
+        EXPECT_TRUE(listed) << "the dump failed where asking again mends the line\n" << Log().toStdString();
+        if (listed) {
+            const QByteArray listing = ReadFile(path);
+            const QList<QByteArray> twice = LinesListedTwice(listing, expected);
+            EXPECT_TRUE(twice.isEmpty()) << "the dump ended done with a block listed twice, e.g. "
+                                         << twice.value(0).toStdString() << "\n"
+                                         << Log().toStdString();
+            EXPECT_EQ(listing.toStdString(), expected.toStdString()) << "the listing is not the memory";
+            EXPECT_EQ(fake.AcksHeard(), kBlocks - 1) << "the instrument did not move on once per block";
+        } else {
+            EXPECT_EQ(ReadFile(path), old) << "the failed dump replaced the old listing";
+        }
+    }
+}

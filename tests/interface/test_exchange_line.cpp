@@ -1,9 +1,12 @@
-// Downloads through the real interface control over a simulated line (see
+// Requests through the real interface control over a simulated line (see
 // simulated_line.h): every placement of up to two line faults over two
-// downloads in a row, named sequences, and a seeded random campaign. A
-// download must end exact or fail cleanly; none may succeed wrongly.
+// downloads in a row and a request of another kind after them, named
+// sequences, and seeded random campaigns. A request must end exact or fail
+// cleanly; none may succeed wrongly, and no ACK block may go out for a
+// frame of another command or one too many.
 #include "simulated_line.h"
 
+#include <QtGlobal>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <map>
@@ -14,10 +17,11 @@ using namespace simline;
 
 namespace {
 
-// Two downloads of four blocks each: places reach past the frames and
-// blocks of an undisturbed run, to those only a disturbed one sends.
+// Two downloads of four blocks each and a request of another kind: places
+// reach past the frames and blocks of an undisturbed run, to those only a
+// disturbed one sends.
 constexpr int kBlocks = 4;
-constexpr int kPlaces = 2 * kBlocks + 2;
+constexpr int kPlaces = 2 * kBlocks + 4;
 
 std::vector<std::vector<Placement>> EveryPlacementOfUpToTwoFaults()
 {
@@ -36,7 +40,16 @@ std::vector<std::vector<Placement>> EveryPlacementOfUpToTwoFaults()
 
 std::string ConfigName(const Config& c)
 {
-    return std::string(Name(c.kind)) + ", " + Name(c.memory) + (c.numbered ? ", numbered" : ", unnumbered");
+    std::string name;
+    if (c.requests.empty()) {
+        name = std::string(Name(c.kind)) + ", " + Name(c.memory) + (c.numbered ? ", numbered" : ", unnumbered");
+        if (c.then == Kind::InfoRead || c.then == Kind::ClockWrite)
+            name += std::string(", then ") + Name(c.then);
+        return name;
+    }
+    for (Kind k : c.requests)
+        name += (name.empty() ? "" : ", ") + std::string(Name(k));
+    return name + ", " + Name(c.memory) + (c.numbered ? ", numbered" : ", unnumbered");
 }
 
 // The endings of downloads, counted.
@@ -73,32 +86,37 @@ std::string Explain(const Config& c)
 {
     const Result traced = simline::Run(c, true);
     return ConfigName(c) + ", " + std::to_string(c.downloads) + " downloads of " + std::to_string(c.blocks)
-           + " blocks; " + Describe(c.faults) + ": " + traced.wrong
-           + (traced.acksPastEnd ? " (an ACK block past the end)" : "") + "\n" + traced.trace;
+           + " blocks, seed " + std::to_string(c.seed) + ", very late by " + std::to_string(c.veryLate)
+           + " time-outs, light rate " + std::to_string(c.lightRate) + "; " + Describe(c.faults) + ": "
+           + traced.wrong + (traced.acksPastEnd ? " (an ACK block past the end)" : "")
+           + (traced.acksForeign ? " (an ACK block for a frame of another command)" : "") + "\n" + traced.trace;
 }
 
 bool WentWrong(const Result& r)
 {
     // An ACK block heard at the last block means one was sent while the
     // one before could still be heard: in another run it skips a block.
-    return !r.wrong.empty() || r.acksPastEnd > 0;
+    return !r.wrong.empty() || r.acksPastEnd > 0 || r.acksForeign > 0;
 }
 
 // Numbered headers tell equal blocks apart, so one memory of equal runs
 // between different blocks stands for all with them.
+// Each download kind is followed by an information read or a clock write,
+// which late blocks of the downloads may reach.
 const Config kPlacementConfigs[] = {
-    {Kind::Dump, Memory::AllEqual, false, kBlocks, 2},
-    {Kind::Dump, Memory::EqualRuns, false, kBlocks, 2},
-    {Kind::Dump, Memory::AllDifferent, false, kBlocks, 2},
-    {Kind::Dump, Memory::EqualRuns, true, kBlocks, 2},
-    {Kind::History, Memory::EqualRuns, false, kBlocks, 2},
+    {Kind::Dump, Memory::AllEqual, false, kBlocks, 2, 1, {}, Kind::InfoRead},
+    {Kind::Dump, Memory::EqualRuns, false, kBlocks, 2, 1, {}, Kind::ClockWrite},
+    {Kind::Dump, Memory::AllDifferent, false, kBlocks, 2, 1, {}, Kind::InfoRead},
+    {Kind::Dump, Memory::EqualRuns, true, kBlocks, 2, 1, {}, Kind::ClockWrite},
+    {Kind::History, Memory::EqualRuns, false, kBlocks, 2, 1, {}, Kind::ClockWrite},
+    {Kind::Interval, Memory::AllDifferent, true, kBlocks, 2, 1, {}, Kind::InfoRead},
 };
 
 class EveryPlacement : public ::testing::TestWithParam<Config> {};
 
 } // namespace
 
-TEST_P(EveryPlacement, OfUpToTwoFaultsOverTwoDownloadsEndsExactOrFailsCleanly)
+TEST_P(EveryPlacement, OfUpToTwoFaultsOverThreeRequestsEndsExactOrFailsCleanly)
 {
     Config config = GetParam();
     int wrong = 0;
@@ -185,6 +203,34 @@ TEST(ExchangeLine, NamedSequencesEndExactOrFailCleanly)
          dump(Memory::AllDifferent, true, 1, {{Fault::BlockGarbled, 2}, {Fault::BlockLate, 3}}), {E::Exact}},
         {"two time-outs during a stall of the link",
          dump(Memory::AllDifferent, true, 1, {{Fault::OurFrameLate, 2}, {Fault::BlockLate, 3}}), {E::Exact}},
+        // The first ACK block is lost, and a burst shaped like a frame comes
+        // while the program waits: it tells nothing, so the block that
+        // answers the time-out's NAK block is block 0 again by its number,
+        // or where the bytes cannot tell, not taken.
+        {"a frame-shaped burst after a lost ACK block, numbered",
+         dump(Memory::AllEqual, true, 1, {{Fault::OurFrameLost, 2}, {Fault::FrameNoiseEot, 2}}), {E::Exact}},
+        {"a frame-shaped burst after a lost ACK block, unnumbered",
+         dump(Memory::AllEqual, false, 1, {{Fault::OurFrameLost, 2}, {Fault::FrameNoiseEtb, 2}}), {E::Disturbed}},
+        {"a frame-shaped burst after a lost ACK block in the history",
+         Config{Kind::History, Memory::AllDifferent, false, 5, 2, 1, {{Fault::OurFrameLost, 2}, {Fault::FrameNoiseEtb, 2}}},
+         {E::Exact, E::Exact}},
+        // The dump's last block comes six time-outs late and its copies are
+        // lost: the dump fails. The clock write's request is lost, and the
+        // late block, ending in EOT, arrives while it waits: no answer of
+        // its, so the write is done only once the instrument answers it.
+        {"a clock write after a failed dump whose last block comes late",
+         Config{Kind::Dump, Memory::AllDifferent, false, 7, 1, 1,
+                {{Fault::BlockVeryLate, 7}, {Fault::BlockLost, 8}, {Fault::BlockLost, 9}, {Fault::BlockLost, 10},
+                 {Fault::OurFrameLost, 11}},
+                Kind::ClockWrite, {}, 6},
+         {E::Failed, E::Exact}},
+        // The interval trend's fifth block comes eight time-outs late, with
+        // all the instrument sends behind it: the download fails, and the
+        // blocks reach the information read, which neither takes nor
+        // acknowledges them.
+        {"an information read with late interval blocks",
+         Config{Kind::Interval, Memory::AllDifferent, true, 6, 1, 1, {{Fault::BlockVeryLate, 5}}, Kind::InfoRead, {}, 8},
+         {E::Failed, E::Exact}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -210,7 +256,9 @@ TEST(ExchangeLine, RecordsAfterAnAmbiguityGoOnAtThePaceOfTheLine)
     const Result r = simline::Run(config);
     EXPECT_EQ(r.endings, clean.endings) << Explain(config);
     EXPECT_EQ(r.naksSent, 2) << Explain(config);
-    EXPECT_LE(r.ticks, clean.ticks + 2 * 10 + 4) << Explain(config);
+    // Gas 2 starts after the line was quiet for half a second (5 ticks), as
+    // gas 1 asked again.
+    EXPECT_LE(r.ticks, clean.ticks + 2 * 10 + 4 + 5) << Explain(config);
 }
 
 // A seeded campaign over the real control: dumps, calibration histories and
@@ -248,4 +296,102 @@ TEST(ExchangeLine, SeededCampaignNeverSucceedsWrongly)
     std::cout << runs << " runs, " << all.Downloads() << " downloads: " << all.Text() << "\n";
     for (const auto& [name, tally] : tallies)
         std::cout << "  " << name << ": " << tally.Text() << "\n";
+}
+
+namespace {
+
+// Endings counted by what ended (a history's gases apart) and by header.
+using Tallies = std::map<std::string, Tally>;
+
+void Count(Tallies& tallies, const Config& c, const Result& r)
+{
+    for (std::size_t i = 0; i < r.endings.size(); ++i) {
+        Result one;
+        one.endings = {r.endings[i]};
+        const bool download = r.what[i] != "information read" && r.what[i] != "clock write";
+        tallies[r.what[i] + (download ? (c.numbered ? ", numbered" : ", unnumbered") : "")].Add(one);
+    }
+}
+
+void Print(const Tallies& tallies)
+{
+    for (const auto& [name, tally] : tallies)
+        std::cout << "  " << name << ": " << tally.Text() << "\n";
+}
+
+} // namespace
+
+// Sessions of downloads, information reads and clock writes in a row on
+// one line, with up to five faults anywhere, frame-shaped noise and blocks
+// two to eight time-outs late among them. No request may be done wrongly,
+// no ACK block may go out for a frame of another command, and none may
+// reach an instrument that stands at its last block.
+TEST(ExchangeLine, SeededSessionsOfMixedRequestsNeverSucceedWrongly)
+{
+    std::mt19937 random(20261212);
+    const auto pick = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
+    Tallies tallies;
+    Tally all;
+    int wrong = 0, acksForeign = 0, acksPastEnd = 0;
+    constexpr int kSessions = 10000;
+    for (int n = 0; n < kSessions; ++n) {
+        Config c;
+        c.memory = static_cast<Memory>(pick(0, 3));
+        c.numbered = pick(0, 1) == 1;
+        c.blocks = pick(6, 24);
+        c.seed = static_cast<std::uint32_t>(random());
+        c.veryLate = pick(2, 8);
+        int places = 6;
+        for (int k = pick(2, 4); k > 0; --k) {
+            const Kind kind = static_cast<Kind>(pick(0, 4));
+            c.requests.push_back(kind);
+            places += kind == Kind::History ? 2 * (c.blocks + 1) : kind == Kind::Dump || kind == Kind::Interval ? c.blocks + 1 : 1;
+        }
+        for (int f = pick(0, 5); f > 0; --f)
+            c.faults.push_back({kFaults[pick(0, std::size(kFaults) - 1)], pick(1, places)});
+        const Result r = simline::Run(c);
+        all.Add(r);
+        Count(tallies, c, r);
+        acksForeign += r.acksForeign;
+        acksPastEnd += r.acksPastEnd;
+        if (WentWrong(r) && ++wrong <= 3)
+            ADD_FAILURE() << Explain(c);
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(acksForeign, 0);
+    EXPECT_EQ(acksPastEnd, 0);
+    std::cout << kSessions << " sessions, " << all.Downloads() << " requests: " << all.Text() << "\n";
+    Print(tallies);
+}
+
+// A lightly faulty line: every frame, either way, lost, garbled or late
+// with a probability of 0.04 to 0.17 %. Dumps, histories and interval
+// trends end exact or fail cleanly, never wrong; the table of endings per
+// kind is printed (PELKAR_LIGHT_SESSIONS sets how many sessions run).
+TEST(ExchangeLine, LightLineEndsExactOrFailsCleanly)
+{
+    std::mt19937 random(20261213);
+    const auto pick = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
+    Tallies tallies;
+    int wrong = 0;
+    const int sessions = qEnvironmentVariableIntValue("PELKAR_LIGHT_SESSIONS") > 0
+                             ? qEnvironmentVariableIntValue("PELKAR_LIGHT_SESSIONS")
+                             : 4000;
+    for (int n = 0; n < sessions; ++n) {
+        Config c;
+        c.kind = static_cast<Kind>(pick(0, 2));
+        c.memory = c.kind == Kind::Interval ? Memory::AllDifferent : static_cast<Memory>(pick(0, 3));
+        c.numbered = pick(0, 1) == 1;
+        c.blocks = pick(8, 60);
+        c.downloads = c.kind == Kind::History ? 2 : pick(2, 3);
+        c.seed = static_cast<std::uint32_t>(random());
+        c.lightRate = std::uniform_real_distribution<double>(0.0004, 0.0017)(random);
+        const Result r = simline::Run(c);
+        Count(tallies, c, r);
+        if (WentWrong(r) && ++wrong <= 3)
+            ADD_FAILURE() << Explain(c);
+    }
+    EXPECT_EQ(wrong, 0);
+    std::cout << sessions << " sessions on a light line:\n";
+    Print(tallies);
 }

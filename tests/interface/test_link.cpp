@@ -184,9 +184,14 @@ TEST_F(LinkFixture, LineEventsWhileARequestWaitsFailIt)
         fake.ClearFaults();
         fake.AddFaultOn(Fault::Silence, "VP,R,", 1, -1);
         fake.ClearFrames();
-        QTimer::singleShot(30, ctl.get(), [this, code] { ctl->Serial()->RaiseLineEvent(code); });
+        // The event comes while the request waits for its answer (the
+        // second request first waits for a quiet line, as the first failed).
+        const QMetaObject::Connection heard = QObject::connect(&fake, &FakeInstrument::FrameReceived, ctl.get(), [this, code] {
+            QTimer::singleShot(0, ctl.get(), [this, code] { ctl->Serial()->RaiseLineEvent(code); });
+        });
         clsInstrument inst;
         EXPECT_FALSE(ctl->GetInstrument(&inst));
+        QObject::disconnect(heard);
         EXPECT_EQ(ctl->Status(), 7);
         EXPECT_EQ(fake.Commands().size(), 1);
     }

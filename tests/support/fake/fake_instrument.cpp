@@ -249,7 +249,7 @@ std::optional<FakeInstrument::Fault> FakeInstrument::TakeFault(const QByteArray&
     for (FaultRule& r : m_faults) {
         if (r.remaining == 0)
             continue;
-        if (only ? r.fault != *only : r.fault == Fault::FrameHeld)
+        if (only ? r.fault != *only : r.fault == Fault::FrameHeld || r.fault == Fault::FrameLost)
             continue;
         bool applies = false;
         if (r.frameNo > 0)
@@ -272,6 +272,8 @@ void FakeInstrument::HandleFrame(const QByteArray& frame)
     m_commandCounts[command] += 1;
     emit FrameReceived(frame);
     const Incoming in{frame, static_cast<int>(m_frames.size()), m_commandCounts.value(command)};
+    if (TakeFault(command, in.occurrence, in.frameNo, Fault::FrameLost))
+        return; // never reached the instrument
     if (!m_heldFrame && TakeFault(command, in.occurrence, in.frameNo, Fault::FrameHeld)) {
         m_heldFrame = in;
         return;
@@ -395,7 +397,7 @@ void FakeInstrument::Respond(const Incoming& in, const std::function<void(const 
         return;
     }
     if (fault == Fault::HeldIntoNextRequest) {
-        m_heldForRequest = answer;
+        m_heldForRequest += answer;
         return;
     }
     if (fault == Fault::FlushedWithNext) {

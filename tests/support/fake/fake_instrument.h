@@ -117,12 +117,19 @@ public:
                            // arrives, and goes out just before that
                            // request's answer: a block of an earlier request
                            // heard after the next request (SendHeldAnswer
-                           // sends it sooner)
+                           // sends it sooner). Answers held by several
+                           // frames go out together, in the order held
         FlushedWithNext,   // the answer is held back and goes out in one
                            // write together with the answer to the
                            // program's next frame (alone, when that frame
                            // gets none), as a stalled converter flushes two
                            // blocks in one read
+        FrameLost,         // the frame is lost on its way in: the instrument
+                           // neither hears nor acts on it (no answer, no
+                           // download moves, nothing held goes out, a frame
+                           // held by FrameHeld stays held). It still counts
+                           // in Frames(), Commands() and FrameReceived: the
+                           // program sent it
     };
 
     explicit FakeInstrument(QObject* parent = nullptr);
@@ -161,6 +168,9 @@ public:
     // Sends now an answer held back for the next request
     // (HeldIntoNextRequest): a block heard late, between two requests.
     void SendHeldAnswer();
+    // Puts bytes on the line to the program now, as noise on the line
+    // would: no answer of the instrument's, and its state stays.
+    void SendNoise(const QByteArray& bytes) { Send(bytes); }
     // Answers go out in pieces of pieceSize bytes, a few ms apart; with
     // afterCr also cut right after every CR.
     void SetSplit(int pieceSize, bool afterCr = false);
@@ -218,8 +228,9 @@ private:
     void Respond(const Incoming& in, const std::function<void(const QByteArray&)>& send);
     // Frames that come while a late answer is held back (LateBlock).
     void HoldBack(const Incoming& in);
-    // The fault for the answer to a frame (never FrameHeld), or with only
-    // set, a rule of that fault alone.
+    // The fault for the answer to a frame (never FrameHeld or FrameLost,
+    // which act before the instrument hears it), or with only set, a rule
+    // of that fault alone.
     std::optional<Fault> TakeFault(const QByteArray& command, int occurrence, int frameNo,
                                    std::optional<Fault> only = std::nullopt);
     QByteArray AnswerFor(const QByteArray& command);
@@ -260,7 +271,7 @@ private:
     QList<Incoming> m_heldFrames;
     // FrameHeld: the frame that waits for the program's next one.
     std::optional<Incoming> m_heldFrame;
-    // HeldIntoNextRequest: the answer that waits for the next request.
+    // HeldIntoNextRequest: the answers that wait for the next request.
     QByteArray m_heldForRequest;
     // FlushedWithNext: the answer that goes out with the next one.
     QByteArray m_heldForNext;
