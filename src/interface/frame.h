@@ -20,6 +20,11 @@ constexpr char CR = 0x0D;
 constexpr char LF = 0x0A;
 } // namespace Wire
 
+// The shortest answer frame: STX, "0001", the five characters of the
+// command's echo, one parameter character, ETX, two checksum digits and
+// the terminator.
+constexpr int kShortestAnswer = 15;
+
 // STX + "0001" + command + ETX + checksum digits + terminator.
 QByteArray BuildFrame(const QByteArray& command, char terminator);
 

@@ -47,11 +47,8 @@ void uclQvif::DenstTick()
         // next tick finds it pending.
         for (const char* command : {"DN,R,", "HA,R,", "HB,R,"}) {
             StartRequest(command, 4, true);
-            if (qstrcmp(command, "HB,R,") != 0) {
+            if (qstrcmp(command, "HB,R,") != 0)
                 WaitWhile(4, forward);
-                if (m_status != 6)
-                    m_unsettled = true;
-            }
         }
         return;
     }

@@ -180,7 +180,7 @@ uclQvif::AnswerCheck uclQvif::CheckAnswer(const QByteArray& input)
             ++errors;
         return AnswerCheck::Garbled;
     }
-    if (input.size() < 15) {
+    if (input.size() < kShortestAnswer) {
         AddLog(kFormatError);
         return AnswerCheck::Garbled;
     }
@@ -188,7 +188,7 @@ uclQvif::AnswerCheck uclQvif::CheckAnswer(const QByteArray& input)
     // a good frame of another command, or another request's refusal, is a
     // late answer of a request before (or of a second program on the line)
     // and moves nothing of this one.
-    if (input.at(0) == Wire::STX && (m_status == 3 || m_status == 4 || m_status == 5) && !m_requestEcho.isEmpty()
+    if (input.at(0) == Wire::STX && Waiting(m_status) && !m_requestEcho.isEmpty()
         && input.mid(5, m_requestEcho.size()) != m_requestEcho)
         return AnswerCheck::Foreign;
     if (input.at(10) == Wire::NAK) {

@@ -19,6 +19,8 @@
 
 void uclQvif::WaitWhile(int state, const Forward& forward)
 {
+    if (m_status != state)
+        return;
     ++m_waitDepth;
     while (m_status == state) {
         if (forward)
@@ -26,6 +28,9 @@ void uclQvif::WaitWhile(int state, const Forward& forward)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     --m_waitDepth;
+    // A request that failed or was cancelled may have frames on their way.
+    if (m_status != 6)
+        m_unsettled = true;
 }
 
 bool uclQvif::Exchange(const QByteArray& command, int state, const Forward& forward, bool takeUnplaced)
@@ -33,8 +38,6 @@ bool uclQvif::Exchange(const QByteArray& command, int state, const Forward& forw
     m_takeUnplaced = takeUnplaced;
     StartRequest(command, state, true);
     WaitWhile(state, forward);
-    if (m_status != 6)
-        m_unsettled = true;
     m_downloadRequest.clear();
     m_blockEcho.clear();
     m_linesMissing = false;
@@ -74,8 +77,11 @@ void uclQvif::Settle()
     m_quietTicks = 0;
     m_settleTicks = 0;
     ++m_waitDepth;
-    while (m_settling)
+    // The tick ends the wait; a timer stopped meanwhile (the window closing)
+    // ends it too.
+    while (m_settling && m_timer->isActive())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    m_settling = false;
     --m_waitDepth;
 }
 

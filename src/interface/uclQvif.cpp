@@ -29,11 +29,6 @@ void Count(std::int16_t& counter)
         ++counter;
 }
 
-bool Waiting(std::int32_t status)
-{
-    return status == 3 || status == 4 || status == 5;
-}
-
 } // namespace
 
 uclQvif::uclQvif(QObject* parent, std::unique_ptr<IrdaTransport> irda)
@@ -421,7 +416,7 @@ void uclQvif::ReceiveAnswer(const QByteArray& frame, bool viaIrda)
         // Noise may have the shape of a frame: a garbled frame tells
         // nothing of where the instrument stands, unless it is a garbled
         // block of this download (its echo at its place, a block's length).
-        if (Downloading() && frame.size() >= 15 && frame.mid(5, m_blockEcho.size()) == m_blockEcho)
+        if (Downloading() && frame.size() >= kShortestAnswer && frame.mid(5, m_blockEcho.size()) == m_blockEcho)
             m_exchange.GarbledBlock();
         AskAgainAfterBadFrame(viaIrda);
         return;

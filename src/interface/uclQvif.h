@@ -197,6 +197,8 @@ private:
     // EOT, otherwise the NAK block.
     QByteArray AskAgainFrame() const;
     bool Downloading() const { return m_status == 3 && !m_blockEcho.isEmpty(); }
+    // A request waits for its answer in these states (3, 4, 5).
+    static bool Waiting(std::int32_t status) { return status == 3 || status == 4 || status == 5; }
     // A download whose blocks cannot be followed any more ends here.
     void EndDisturbed();
     void WriteSerialLog(const QString& text);

@@ -55,9 +55,26 @@ bool IsDownload(const QByteArray& echo)
     return echo == "EP,R," || echo == "IH,R," || echo == "DR,R,";
 }
 
-// What the instrument holds as its latest calibration, per gas: the date
-// and time, the readings before and after, as "SO,R," sends them.
-const char* const kLatestCalibration[2] = {"231107140231 12.0 50.0", "231107140231 20.5 20.9"};
+// What the instrument holds as its latest calibration, per gas.
+struct LatestCalibration {
+    float before;
+    float after;
+};
+const QDateTime kCalibratedAt(QDate(2023, 11, 7), QTime(14, 2, 31));
+constexpr LatestCalibration kLatestCalibration[2] = {{12.0f, 50.0f}, {20.5f, 20.9f}};
+
+// The "SO,R," answer: per gas the date and time, then the readings before
+// and after in five characters each.
+QByteArray LatestCalibrationAnswer()
+{
+    QByteArray answer = "SO,R,";
+    for (int g = 0; g < 2; ++g) {
+        answer += (g ? "," : "") + kCalibratedAt.toString(QStringLiteral("yyMMddHHmmss")).toLatin1();
+        for (float v : {kLatestCalibration[g].before, kLatestCalibration[g].after})
+            answer += QByteArray::number(v, 'f', 1).rightJustified(5, ' ');
+    }
+    return answer;
+}
 
 QByteArray Number4(int n)
 {
@@ -449,7 +466,7 @@ private:
             // Any other command ends the download under way.
             m_current = -1;
             if (command == "SO,R,") {
-                SendAnswer(BuildFrame(command + kLatestCalibration[0] + ',' + kLatestCalibration[1], Wire::EOT), true);
+                SendAnswer(BuildFrame(LatestCalibrationAnswer(), Wire::EOT), true);
                 return;
             }
             if (command.startsWith("HC,W,")) {
@@ -549,11 +566,9 @@ private:
         const bool ok = m_ctl->GetLatestHistory(&m_inst);
         Ending ending = EndingOf(m_result.endings.size(), ok);
         if (ending == Ending::Exact) {
-            const QDateTime when(QDate(2023, 11, 7), QTime(14, 2, 31));
-            const float held[2][2] = {{12.0f, 50.0f}, {20.5f, 20.9f}};
             for (int g = 0; g < 2; ++g) {
-                if (m_inst.CalibDate(g) != when || m_inst.CalibBefore(g) != held[g][0]
-                    || m_inst.CalibAfter(g) != held[g][1]) {
+                if (m_inst.CalibDate(g) != kCalibratedAt || m_inst.CalibBefore(g) != kLatestCalibration[g].before
+                    || m_inst.CalibAfter(g) != kLatestCalibration[g].after) {
                     Wrong("the information read is done without the calibration the instrument holds");
                     ending = Ending::Wrong;
                 }

@@ -46,6 +46,17 @@ protected:
         lineCount = static_cast<int>(lines.size());
     }
 
+    // Starts a case of a table on the same line: what the case before left
+    // on the line is served, its faults, frames and serial log are gone.
+    void NextCase()
+    {
+        for (int k = 0; k < 10; ++k)
+            QCoreApplication::processEvents();
+        fake.ClearFaults();
+        fake.ClearFrames();
+        QFile::remove(home.file(QStringLiteral("SerialLog.log")));
+    }
+
     // The host's download step: store every record after a good download.
     bool DownloadAndStore()
     {
@@ -426,11 +437,7 @@ TEST_F(DownloadTest, FirstGasBlockHeardDuringTheSecondGasIsNotCollectedAsItsOwn)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (int k = 0; k < 10; ++k)
-            QCoreApplication::processEvents(); // what the case before left on the line
-        fake.ClearFaults();
-        fake.ClearFrames();
-        QFile::remove(home.file(QStringLiteral("SerialLog.log")));
+        NextCase();
         c.arrange();
         clsHistorys collection;
         collection.SetInstruments(&inst);
@@ -539,11 +546,7 @@ TEST_F(DownloadTest, LateIntervalBlocksAreNoAnswerToAnInformationRead)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (int k = 0; k < 10; ++k)
-            QCoreApplication::processEvents(); // what the case before left on the line
-        fake.ClearFaults();
-        fake.ClearFrames();
-        QFile::remove(home.file(QStringLiteral("SerialLog.log")));
+        NextCase();
         fake.AddFaultOn(Fault::HeldIntoNextRequest, ack, 1);
         fake.AddFaultOn(Fault::HeldIntoNextRequest, ack, blocks - 1);
         fake.AddFaultOn(Fault::Silence, nak, 2, -1);
@@ -607,11 +610,7 @@ TEST_F(DownloadTest, FrameShapedBurstAfterALostAckBlockLeavesEachGasItsOwnValues
     const QByteArray burst("\x02" "97" "\x03" "00" "\x04");
     for (const QByteArray& lostAck : {QByteArray("IH,R,1,\x06"), QByteArray("IH,R,2,\x06")}) {
         SCOPED_TRACE(lostAck.left(7).constData());
-        for (int k = 0; k < 10; ++k)
-            QCoreApplication::processEvents(); // what the case before left on the line
-        fake.ClearFaults();
-        fake.ClearFrames();
-        QFile::remove(home.file(QStringLiteral("SerialLog.log")));
+        NextCase();
         fake.AddFaultOn(Fault::FrameLost, lostAck, 1);
         bool burstSent = false;
         QObject::connect(&fake, &FakeInstrument::FrameReceived, ctl.get(), [&](const QByteArray& frame) {

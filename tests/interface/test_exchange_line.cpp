@@ -17,6 +17,23 @@ using namespace simline;
 
 namespace {
 
+// A run of downloads of one kind (seed 1), then a request of another kind
+// where then is one.
+Config Make(Kind kind, Memory memory, bool numbered, int blocks, int downloads, std::vector<Placement> faults = {},
+            Kind then = Kind::Dump, int veryLate = 4)
+{
+    Config c;
+    c.kind = kind;
+    c.memory = memory;
+    c.numbered = numbered;
+    c.blocks = blocks;
+    c.downloads = downloads;
+    c.faults = std::move(faults);
+    c.then = then;
+    c.veryLate = veryLate;
+    return c;
+}
+
 // Two downloads of four blocks each and a request of another kind: places
 // reach past the frames and blocks of an undisturbed run, to those only a
 // disturbed one sends.
@@ -55,10 +72,11 @@ std::string ConfigName(const Config& c)
 // The endings of downloads, counted.
 struct Tally {
     std::map<Ending, int> endings;
+    void Add(Ending e) { ++endings[e]; }
     void Add(const Result& r)
     {
         for (Ending e : r.endings)
-            ++endings[e];
+            Add(e);
     }
     void Add(const Tally& t)
     {
@@ -104,12 +122,12 @@ bool WentWrong(const Result& r)
 // Each download kind is followed by an information read or a clock write,
 // which late blocks of the downloads may reach.
 const Config kPlacementConfigs[] = {
-    {Kind::Dump, Memory::AllEqual, false, kBlocks, 2, 1, {}, Kind::InfoRead},
-    {Kind::Dump, Memory::EqualRuns, false, kBlocks, 2, 1, {}, Kind::ClockWrite},
-    {Kind::Dump, Memory::AllDifferent, false, kBlocks, 2, 1, {}, Kind::InfoRead},
-    {Kind::Dump, Memory::EqualRuns, true, kBlocks, 2, 1, {}, Kind::ClockWrite},
-    {Kind::History, Memory::EqualRuns, false, kBlocks, 2, 1, {}, Kind::ClockWrite},
-    {Kind::Interval, Memory::AllDifferent, true, kBlocks, 2, 1, {}, Kind::InfoRead},
+    Make(Kind::Dump, Memory::AllEqual, false, kBlocks, 2, {}, Kind::InfoRead),
+    Make(Kind::Dump, Memory::EqualRuns, false, kBlocks, 2, {}, Kind::ClockWrite),
+    Make(Kind::Dump, Memory::AllDifferent, false, kBlocks, 2, {}, Kind::InfoRead),
+    Make(Kind::Dump, Memory::EqualRuns, true, kBlocks, 2, {}, Kind::ClockWrite),
+    Make(Kind::History, Memory::EqualRuns, false, kBlocks, 2, {}, Kind::ClockWrite),
+    Make(Kind::Interval, Memory::AllDifferent, true, kBlocks, 2, {}, Kind::InfoRead),
 };
 
 class EveryPlacement : public ::testing::TestWithParam<Config> {};
@@ -160,7 +178,7 @@ TEST(ExchangeLine, NamedSequencesEndExactOrFailCleanly)
         std::vector<Ending> endings;
     };
     const auto dump = [](Memory memory, bool numbered, int downloads, std::vector<Placement> faults) {
-        return Config{Kind::Dump, memory, numbered, 7, downloads, 1, std::move(faults)};
+        return Make(Kind::Dump, memory, numbered, 7, downloads, std::move(faults));
     };
     const Case cases[] = {
         // The second dump's request is refused once: asked again with the
@@ -174,8 +192,8 @@ TEST(ExchangeLine, NamedSequencesEndExactOrFailCleanly)
         // while the answer to its last NAK block is on its way; gas 2 is
         // asked at once and that block comes first.
         {"the history with gas 1's last block late",
-         Config{Kind::History, Memory::AllDifferent, false, 5, 2, 1,
-                {{Fault::OurFrameLost, 3}, {Fault::OurFrameLost, 4}, {Fault::OurFrameLost, 5}, {Fault::BlockLate, 3}}},
+         Make(Kind::History, Memory::AllDifferent, false, 5, 2,
+              {{Fault::OurFrameLost, 3}, {Fault::OurFrameLost, 4}, {Fault::OurFrameLost, 5}, {Fault::BlockLate, 3}}),
          {E::Failed, E::Exact}},
         // A stalled converter delivers the last block and its resend in one
         // read: the first ends the dump, the second is no block of it.
@@ -212,24 +230,24 @@ TEST(ExchangeLine, NamedSequencesEndExactOrFailCleanly)
         {"a frame-shaped burst after a lost ACK block, unnumbered",
          dump(Memory::AllEqual, false, 1, {{Fault::OurFrameLost, 2}, {Fault::FrameNoiseEtb, 2}}), {E::Disturbed}},
         {"a frame-shaped burst after a lost ACK block in the history",
-         Config{Kind::History, Memory::AllDifferent, false, 5, 2, 1, {{Fault::OurFrameLost, 2}, {Fault::FrameNoiseEtb, 2}}},
+         Make(Kind::History, Memory::AllDifferent, false, 5, 2, {{Fault::OurFrameLost, 2}, {Fault::FrameNoiseEtb, 2}}),
          {E::Exact, E::Exact}},
         // The dump's last block comes six time-outs late and its copies are
         // lost: the dump fails. The clock write's request is lost, and the
         // late block, ending in EOT, arrives while it waits: no answer of
         // its, so the write is done only once the instrument answers it.
         {"a clock write after a failed dump whose last block comes late",
-         Config{Kind::Dump, Memory::AllDifferent, false, 7, 1, 1,
-                {{Fault::BlockVeryLate, 7}, {Fault::BlockLost, 8}, {Fault::BlockLost, 9}, {Fault::BlockLost, 10},
-                 {Fault::OurFrameLost, 11}},
-                Kind::ClockWrite, {}, 6},
+         Make(Kind::Dump, Memory::AllDifferent, false, 7, 1,
+              {{Fault::BlockVeryLate, 7}, {Fault::BlockLost, 8}, {Fault::BlockLost, 9}, {Fault::BlockLost, 10},
+               {Fault::OurFrameLost, 11}},
+              Kind::ClockWrite, 6),
          {E::Failed, E::Exact}},
         // The interval trend's fifth block comes eight time-outs late, with
         // all the instrument sends behind it: the download fails, and the
         // blocks reach the information read, which neither takes nor
         // acknowledges them.
         {"an information read with late interval blocks",
-         Config{Kind::Interval, Memory::AllDifferent, true, 6, 1, 1, {{Fault::BlockVeryLate, 5}}, Kind::InfoRead, {}, 8},
+         Make(Kind::Interval, Memory::AllDifferent, true, 6, 1, {{Fault::BlockVeryLate, 5}}, Kind::InfoRead, 8),
          {E::Failed, E::Exact}},
     };
     for (const Case& c : cases) {
@@ -245,7 +263,7 @@ TEST(ExchangeLine, NamedSequencesEndExactOrFailCleanly)
 // blocks differ, as their lines carry their numbers or dates.)
 TEST(ExchangeLine, RecordsAfterAnAmbiguityGoOnAtThePaceOfTheLine)
 {
-    Config config{Kind::History, Memory::AllDifferent, false, 40, 2};
+    Config config = Make(Kind::History, Memory::AllDifferent, false, 40, 2);
     const Result clean = simline::Run(config);
     ASSERT_EQ(clean.endings, (std::vector<Ending>{Ending::Exact, Ending::Exact}));
     // An ACK block lost early in gas 1: the time-out's NAK block brings the
@@ -306,10 +324,8 @@ using Tallies = std::map<std::string, Tally>;
 void Count(Tallies& tallies, const Config& c, const Result& r)
 {
     for (std::size_t i = 0; i < r.endings.size(); ++i) {
-        Result one;
-        one.endings = {r.endings[i]};
         const bool download = r.what[i] != "information read" && r.what[i] != "clock write";
-        tallies[r.what[i] + (download ? (c.numbered ? ", numbered" : ", unnumbered") : "")].Add(one);
+        tallies[r.what[i] + (download ? (c.numbered ? ", numbered" : ", unnumbered") : "")].Add(r.endings[i]);
     }
 }
 
