@@ -1,5 +1,7 @@
 #include "interface/block_exchange.h"
 
+#include "interface/frame.h"
+
 #include <algorithm>
 #include <limits>
 #include <tuple>
@@ -25,7 +27,6 @@ struct BlockExchange::State {
     int request = -1;
     int index = -1;
     std::int64_t from = 0;
-    bool skip = false;
 
     bool operator==(const State&) const = default;
 };
@@ -39,8 +40,7 @@ struct StateHash {
     {
         std::size_t h = std::hash<std::int64_t>()(s.from);
         h = h * 1000003u ^ std::hash<int>()(s.request);
-        h = h * 1000003u ^ std::hash<int>()(s.index);
-        return h * 2u + (s.skip ? 1u : 0u);
+        return h * 1000003u ^ std::hash<int>()(s.index);
     }
 };
 
@@ -61,7 +61,7 @@ std::int64_t BlockExchange::End() const
     return m_base + static_cast<std::int64_t>(m_sent.size());
 }
 
-void BlockExchange::Start(const QByteArray& echo, const QByteArray& fullEcho)
+void BlockExchange::Start(const QByteArray& echo)
 {
     if (m_lost) {
         // The line broke the rules the model follows: anything of the lost
@@ -77,8 +77,6 @@ void BlockExchange::Start(const QByteArray& echo, const QByteArray& fullEcho)
     }
     ++m_request;
     m_echoes.push_back(echo);
-    m_fullEchoes.push_back(fullEcho.size() > echo.size() ? fullEcho : QByteArray());
-    m_fullEchoHeld.push_back(0);
     m_requestStart = End();
     m_lost = false;
     m_numberBase.reset();
@@ -106,7 +104,7 @@ std::size_t BlockExchange::Pending() const
 {
     std::int64_t most = 0;
     for (const Reading& r : m_readings)
-        most = std::max(most, End() - r.from - (r.skip ? 1 : 0));
+        most = std::max(most, End() - r.from);
     return static_cast<std::size_t>(most);
 }
 
@@ -116,13 +114,12 @@ bool BlockExchange::EchoFits(int request, const QByteArray& block) const
         return false;
     const std::size_t r = static_cast<std::size_t>(request);
     const QByteArray& echo = m_echoes[r];
-    if (echo.isEmpty())
+    if (echo.isEmpty() || block.mid(5, echo.size()) == echo)
         return true;
-    if (block.mid(5, echo.size()) != echo)
-        return false;
-    // An earlier request whose blocks all carried its longer echo sent no
-    // block without it.
-    return request == m_request || m_fullEchoHeld[r] != 1 || block.mid(5, m_fullEchoes[r].size()) == m_fullEchoes[r];
+    // An answer that stops after code and mode repeats no more of any
+    // request: one of the history's gases may have sent it.
+    const char after = block.size() > 10 ? block.at(10) : '\0';
+    return echo.size() > 5 && block.mid(5, 5) == echo.left(5) && (after == Wire::ACK || after == Wire::NAK);
 }
 
 template <class Visit, class Reached>
@@ -153,10 +150,9 @@ void BlockExchange::Explore(const Reading& r, Visit&& visit, Reached&& reached) 
         block.index = s.index;
         return block;
     };
-    const auto next = [](const State& s) { return s.skip ? s.from + 2 : s.from + 1; };
 
     std::unordered_set<State, StateHash> seen;
-    std::vector<State> work{State{r.request, r.index, r.from, r.skip}};
+    std::vector<State> work{State{r.request, r.index, r.from}};
     seen.insert(work.front());
     reached(work.front());
     const auto reach = [&](const State& s) {
@@ -171,55 +167,39 @@ void BlockExchange::Explore(const Reading& r, Visit&& visit, Reached&& reached) 
         if (s.from >= end)
             continue;
         const Frame& front = At(s.from);
-        if (!s.skip && front.ask == Ask::Nak) {
+        if (front.ask == Ask::Nak) {
             std::int64_t runEnd = s.from + 1;
             while (runEnd < end && At(runEnd).ask == Ask::Nak)
                 ++runEnd;
             if (runEnd - s.from > 2) {
                 // A run of NAK blocks: each does what the first does, and
-                // the first leaves the most frames to be heard. The others
-                // matter only at the run's end, where the frame after the
-                // last of them may overtake it.
+                // hearing the first leaves the most frames to be heard; the
+                // run lost but for its last reaches the rest.
                 State x = s;
                 const State block = hear(x, front);
                 x.from = s.from + 1;
                 visit(x, block);
-                reach(State{s.request, s.index, runEnd - 1, false});
+                reach(State{s.request, s.index, runEnd - 1});
                 continue;
             }
         }
         // The oldest frame was lost on the way (or heard and not acted on).
-        reach(State{s.request, s.index, next(s), false});
-        {
-            // It was heard; its block arrives now, or is lost and a later
-            // one comes.
-            State x = s;
-            const State block = hear(x, front);
-            x.from = next(s);
-            x.skip = false;
-            visit(x, block);
-            reach(x);
-        }
-        if (!s.skip && s.from + 1 < end) {
-            const Frame& second = At(s.from + 1);
-            // The frame after it is heard first; the oldest then comes next
-            // or not at all. Two equal frames in either order are the same.
-            if (second.ask != front.ask || second.request != front.request) {
-                State x = s;
-                const State block = hear(x, second);
-                x.from = s.from;
-                x.skip = true;
-                visit(x, block);
-                reach(x);
-            }
-        }
+        reach(State{s.request, s.index, s.from + 1});
+        // It was heard; its block arrives now, or is lost and a later one
+        // comes. The line keeps our frames in order, so no later frame of
+        // ours is heard before it.
+        State x = s;
+        const State block = hear(x, front);
+        x.from = s.from + 1;
+        visit(x, block);
+        reach(x);
     }
 }
 
 bool BlockExchange::RequestPending(const Reading& r) const
 {
     const std::int64_t end = End();
-    for (std::int64_t p = r.from; p < end; p = (p == r.from && r.skip) ? p + 2 : p + 1)
+    for (std::int64_t p = r.from; p < end; ++p)
         if (At(p).ask == Ask::Request)
             return true;
     return false;
@@ -232,7 +212,7 @@ int BlockExchange::Reach(const Reading& r) const
     // frames may still be lost.
     int reach = r.request == m_request ? r.index : -1;
     const std::int64_t end = End();
-    for (std::int64_t p = r.from; p < end; p = (p == r.from && r.skip) ? p + 2 : p + 1) {
+    for (std::int64_t p = r.from; p < end; ++p) {
         const Frame& f = At(p);
         if (f.ask == Ask::Request) {
             if (f.request != m_request)
@@ -387,11 +367,6 @@ void BlockExchange::Resolve(const Judgement& judgement, bool taken)
                 m_numbersOff = true;
         }
     }
-    if (taken && m_request >= 0) {
-        const std::size_t r = static_cast<std::size_t>(m_request);
-        if (!m_fullEchoes[r].isEmpty() && m_fullEchoHeld[r] >= 0)
-            m_fullEchoHeld[r] = judgement.m_block.mid(5, m_fullEchoes[r].size()) == m_fullEchoes[r] ? 1 : -1;
-    }
     if (taken && judgement.m_verdict == Verdict::CannotTell)
         m_alignKnown = false;
     if (taken && judgement.m_verdict == Verdict::Take && m_alignKnown)
@@ -447,7 +422,6 @@ BlockExchange::Reading BlockExchange::With(const Reading& r, const State& s)
     x.request = s.request;
     x.index = s.index;
     x.from = s.from;
-    x.skip = s.skip;
     return x;
 }
 
@@ -475,13 +449,9 @@ void BlockExchange::Merge(std::vector<T>& items, Get reading, Tag tag) const
     const auto sameExceptFrames = [&](const Keyed& a, const Keyed& b) {
         return a.key == b.key && reading(items[a.item]).lastGot == reading(items[b.item]).lastGot;
     };
-    // a has every frame of ours that b has yet to hear, in the same order:
-    // losing the others brings a to b.
-    const auto covers = [](const Reading& a, const Reading& b) {
-        if (!a.skip)
-            return a.from <= b.from;
-        return b.from == a.from ? b.skip : b.from >= a.from + 2;
-    };
+    // a has every frame of ours that b has yet to hear: losing the others
+    // brings a to b.
+    const auto covers = [](const Reading& a, const Reading& b) { return a.from <= b.from; };
     std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
         if (a.key != b.key)
             return a.key < b.key;
@@ -489,12 +459,10 @@ void BlockExchange::Merge(std::vector<T>& items, Get reading, Tag tag) const
         const Reading& y = reading(items[b.item]);
         if (x.lastGot != y.lastGot)
             return x.lastGot < y.lastGot;
-        if (x.from != y.from)
-            return x.from < y.from;
-        return x.skip < y.skip;
+        return x.from < y.from;
     });
-    // Sorted so, an item is covered, if at all, by one kept before it in its
-    // group, and a group keeps at most three.
+    // Sorted so, an item is covered, if at all, by the first kept in its
+    // group, and a group keeps one.
     std::vector<Keyed> kept;
     std::size_t group = 0;
     for (const Keyed& k : keyed) {

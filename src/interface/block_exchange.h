@@ -21,16 +21,21 @@
 // - garble it (a garbled frame fails its checksum, and says nothing of
 //   whose it was or whether it was a frame at all: noise can have the
 //   shape of a frame);
-// - delay it, by more than a time-out, so that it is heard after frames
-//   sent later (a frame of ours after our next one, a block after the
-//   program's next request);
+// - hold it back, by more than a time-out. Each direction keeps its order:
+//   a frame held back holds back every frame sent after it the same way,
+//   and no frame overtakes one sent before it. Between the two directions
+//   any timing is possible: a block held back may arrive after the
+//   program's next frames went out, and a frame of ours held back may be
+//   heard after the instrument sent blocks the program has yet to read;
 // - split it over several reads, or join it with the next in one read.
 // It never delivers a frame twice, and never makes a good frame of another
 // one (a frame that passes the checks is one the instrument sent, or a
 // frame of ours that it heard).
 //
-// A time-out therefore tells nothing: what was sent may still be heard,
-// and what was answered may still come. That holds across requests too:
+// So the instrument hears our frames in the order sent, each of them or
+// not, and the blocks arrive in the order it sent them. A time-out tells
+// nothing: what was sent may still be heard, and what was answered may
+// still come. That holds across requests too:
 // when a request starts, the instrument may still hold a block of the one
 // before, and frames of ours sent for it may still be heard and answered
 // with its blocks (stale blocks). Only blocks tell the model anything: a
@@ -50,10 +55,10 @@
 // block, heard after the first, would make the instrument skip a block.
 //
 // Readings are merged as they form: of two readings that differ only in
-// the frames still to be heard, the one with fewer is dropped when the
-// other has all of its frames (losing the rest brings it there), so the
-// work per block grows with the frames pending, not with the ways they
-// could have fared.
+// the frames still to be heard, the one with fewer is dropped (the other
+// has all of its frames, as both are the frames sent last, and losing the
+// rest brings it there), so the work per block grows with the frames
+// pending, not with the ways they could have fared.
 //
 // A header that numbers the blocks (its first field counting on by one
 // from a first block numbered 1 or more) tells readings apart where the
@@ -98,7 +103,6 @@ private:
         int request = -1;       // whose block the instrument holds (-1: none)
         int index = -1;         // which one (kAnyBlock: a stale one)
         std::int64_t from = 0;  // the oldest frame of ours it has yet to hear
-        bool skip = false;      // the frame after it was heard already
         int got = 0;            // blocks of the current request taken
         QByteArray lastGot;     // the bytes of block got - 1
     };
@@ -132,12 +136,12 @@ public:
     BlockExchange();
 
     // A new request, before it goes out. echo: the characters its blocks
-    // carry after "0001" (the command code, mode and commas). fullEcho: a
-    // longer text its blocks may carry there (the history's request with
-    // its gas number); once every block taken of the request carried it, a
-    // block without it is none of that request's. What the line may still
-    // hold of the requests before is kept.
-    void Start(const QByteArray& echo, const QByteArray& fullEcho = {});
+    // repeat after "0001": the command code, mode and commas, and for the
+    // history the gas number and a comma. Only an answer that stops after
+    // code and mode (an ACK: nothing to send; a NAK: a refusal) repeats no
+    // more of it. What the line may still hold of the requests before is
+    // kept.
+    void Start(const QByteArray& echo);
     // A frame of ours went out on the line.
     void Sent(Ask ask);
     // A block of this request's kind that passed the frame checks arrived.
@@ -195,10 +199,6 @@ private:
     int m_request = -1;          // the current request
     std::int64_t m_requestStart = 0;
     std::vector<QByteArray> m_echoes; // by request
-    // By request: the longer echo its blocks may carry, and whether every
-    // block taken of it carried it (0 no block yet, 1 all did, -1 not).
-    std::vector<QByteArray> m_fullEchoes;
-    std::vector<int> m_fullEchoHeld;
     bool m_lost = false;
     // The bytes of the blocks taken, by index, up to the first block taken
     // though the bytes could not place it: until then every reading agrees

@@ -156,6 +156,23 @@ clsInstrument& uclQvif::Inst() const
     return *m_instrument;
 }
 
+bool uclQvif::EchoIsOwn(const QByteArray& frame) const
+{
+    if (m_requestEcho.isEmpty())
+        return true;
+    // Every answer repeats the request's code and mode.
+    if (frame.mid(5, 5) != m_requestEcho.left(5))
+        return false;
+    // An answer that repeats more of its request (the history's gas number)
+    // is its own only when all of it matches: a block of the other gas
+    // belongs to another request. A refusal (NAK) and the history's empty
+    // answer (ACK) stand right after code and mode and repeat nothing more.
+    const char after = frame.size() > 10 ? frame.at(10) : '\0';
+    if (m_requestEcho.size() > 5 && after != Wire::NAK && after != Wire::ACK)
+        return frame.mid(5, m_requestEcho.size()) == m_requestEcho;
+    return true;
+}
+
 uclQvif::AnswerCheck uclQvif::CheckAnswer(const QByteArray& input)
 {
     // Every position below counts from the block's STX: a stray byte ahead
@@ -184,12 +201,11 @@ uclQvif::AnswerCheck uclQvif::CheckAnswer(const QByteArray& input)
         AddLog(kFormatError);
         return AnswerCheck::Garbled;
     }
-    // A request takes only frames that carry its own echo (code and mode):
-    // a good frame of another command, or another request's refusal, is a
-    // late answer of a request before (or of a second program on the line)
-    // and moves nothing of this one.
-    if (input.at(0) == Wire::STX && Waiting(m_status) && !m_requestEcho.isEmpty()
-        && input.mid(5, m_requestEcho.size()) != m_requestEcho)
+    // A request takes only frames that carry its own echo: a good frame of
+    // another command, or another request's refusal, is a late answer of a
+    // request before (or of a second program on the line) and moves nothing
+    // of this one.
+    if (input.at(0) == Wire::STX && Waiting(m_status) && !EchoIsOwn(input))
         return AnswerCheck::Foreign;
     if (input.at(10) == Wire::NAK) {
         AddLog(QStringLiteral("<<< NAK received >>>"));
@@ -658,9 +674,13 @@ bool uclQvif::HandleRecordBlock(const Answer& a)
     const QByteArray& c = a.code;
     if (c == "IH,R" && a.c11 == Wire::ACK && a.terminator != Wire::EOT)
         return false;
+    // The collection stores a block the exchange placed whole; one it took
+    // without a place is stored once.
+    const bool placed = m_blockPlaced;
     if (c == "DR,R") {
         if (!m_intervals)
             throw PelkarError(QStringLiteral("no interval collection bound"));
+        m_intervals->SetNextBlockPlaced(placed);
         const bool ok = TwoPasses(*a.tokens, [this](const QString& line, bool check) { return m_intervals->SetDatas(line, check); });
         if (!ok && m_intervals->LinesMissing())
             m_linesMissing = true;
@@ -669,16 +689,19 @@ bool uclQvif::HandleRecordBlock(const Answer& a)
     if (c == "DJ,R") {
         if (!m_alarms)
             throw PelkarError(QStringLiteral("no alarm collection bound"));
+        m_alarms->SetNextBlockPlaced(placed);
         return TwoPasses(*a.tokens, [this](const QString& line, bool check) { return m_alarms->SetDatas(line, check); });
     }
     if (c == "DO,R") {
         if (!m_powerEvents)
             throw PelkarError(QStringLiteral("no power-event collection bound"));
+        m_powerEvents->SetNextBlockPlaced(placed);
         return TwoPasses(*a.tokens, [this](const QString& line, bool check) { return m_powerEvents->SetDatas(line, check); });
     }
     if (!m_history)
         throw PelkarError(QStringLiteral("no history collection bound"));
     const int gas = m_historyGasIndex;
+    m_history->SetNextBlockPlaced(placed);
     return TwoPasses(*a.tokens, [this, gas](const QString& line, bool check) { return m_history->SetDatas(gas, line, check); });
 }
 

@@ -51,16 +51,16 @@ void uclQvif::StartRequest(const QByteArray& command, int state, bool settle)
     const QByteArray frame = BuildFrame(command, Wire::EOT);
     // A request has one start: what arrived before it is no answer to it.
     DropReceived(std::exchange(m_receiveBuffer, {}));
-    m_requestEcho = command.left(5);
+    // The history's request keeps its gas number in its echo.
+    m_requestEcho = command.left(command.startsWith("IH,") ? 7 : 5);
     // A download's blocks are judged against its request (see ReceiveData).
     m_downloadRequest = state == 3 ? frame : QByteArray();
-    m_blockEcho = state == 3 ? m_requestEcho : QByteArray();
+    m_blockEcho = state == 3 ? command.left(5) : QByteArray();
     m_linesMissing = false;
     m_lineDisturbed = false;
     m_firstBlockTaken = false;
-    // The history's blocks may repeat the request with its gas number.
     if (state == 3)
-        m_exchange.Start(m_blockEcho, command);
+        m_exchange.Start(m_requestEcho);
     m_status = state;
     DataSend(frame, true);
 }
@@ -131,12 +131,13 @@ bool uclQvif::GetInstrument(clsInstrument* instrument)
 // Log downloads
 
 template <class C>
-bool uclQvif::DownloadInto(C* target, const QByteArray& command, void (QvifPort::*signal)(const QString&))
+bool uclQvif::DownloadInto(C* target, const QByteArray& command, void (QvifPort::*signal)(const QString&),
+                           bool takeUnplaced)
 {
     target->Clear();
     target->SetFailLine(QString());
     m_cancel = false;
-    if (Exchange(command, 3, MessageForward(this, signal, target)))
+    if (Exchange(command, 3, MessageForward(this, signal, target), takeUnplaced))
         return true;
     m_status = 2;
     return false;
@@ -163,7 +164,9 @@ bool uclQvif::GetPowerEvent(clsPowerEvents* events)
     if (!events)
         return false;
     m_powerEvents = events;
-    return DownloadInto(events, "DO,R,", &QvifPort::AlarmMessage);
+    // Two equal events are two events: a block the bytes cannot place could
+    // be the next one or the one before again, so the download fails there.
+    return DownloadInto(events, "DO,R,", &QvifPort::AlarmMessage, false);
 }
 
 bool uclQvif::GetHistory(clsHistorys* histories)
@@ -172,7 +175,8 @@ bool uclQvif::GetHistory(clsHistorys* histories)
     if (histories)
         histories->Clear();
     bool result = true;
-    // Both gases are asked for, whatever happened to the first.
+    // Both gases are asked for, whatever happened to the first, unless the
+    // user cancelled it: Cancel ends the history.
     for (int gas = 0; gas < 2; ++gas) {
         m_historyGasIndex = gas;
         if (!histories) {
@@ -182,8 +186,11 @@ bool uclQvif::GetHistory(clsHistorys* histories)
         m_cancel = false;
         const QByteArray command = "IH,R," + QByteArray::number(gas + 1) + ",";
         if (!Exchange(command, 3, MessageForward(this, &QvifPort::InterMessage, histories))) {
+            const bool cancelled = m_status == 8;
             m_status = 2;
             result = false;
+            if (cancelled)
+                break;
         }
     }
     return result;

@@ -493,7 +493,10 @@ void uclQvif::ReceiveFrame(const QByteArray& frame, bool viaIrda)
         break;
     }
 
-    if (ParseChecked(frame)) {
+    m_blockPlaced = judged.Verdict() == BlockExchange::Verdict::Take;
+    const bool parsed = ParseChecked(frame);
+    m_blockPlaced = false;
+    if (parsed) {
         m_exchange.Accept(judged);
         m_firstBlockTaken = true;
         if (frame.back() == Wire::EOT)
@@ -735,13 +738,16 @@ void uclQvif::Tick()
         ++m_settleTicks;
         if (m_quietTicks >= kQuietTicks || m_settleTicks >= m_timeoutTicks)
             m_settling = false;
+    } else if (requestWaits && m_cancel) {
+        // Cancel ends a waiting request here, whether the instrument answers
+        // or not: a silent instrument would otherwise hold it for all its
+        // retries. What it may still send is dropped, and the next request
+        // waits for a quiet line.
+        m_status = 8;
     } else if (requestWaits && link != 3) {
         // A request waiting without a connection: the connect probe keeps
-        // out of its way, and it ends by cancel or by the time-out rule.
-        if (m_cancel)
-            m_status = 8;
-        else
-            AnswerTimeout();
+        // out of its way, and it ends by the time-out rule.
+        AnswerTimeout();
     } else {
         if (link == 2) {
             if (m_status != 4) {

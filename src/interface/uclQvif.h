@@ -144,7 +144,8 @@ public:
     // checked block is judged by the exchange model (BlockExchange) before
     // its data are read: a repeat is not taken again, a block of an earlier
     // request never, and a block the bytes cannot place fails a dump list
-    // (records take it: they are stored once); lines the instrument left
+    // and the power events (trends and calibration entries take it: they
+    // are stored once); lines the instrument left
     // out fail the download at once. What arrives after the request has
     // ended, up to the next one, is logged and dropped. Public for the
     // robustness tests.
@@ -220,6 +221,8 @@ private:
     // asked for again, or (another request's) dropped.
     void ReceiveAnswer(const QByteArray& frame, bool viaIrda);
     AnswerCheck CheckAnswer(const QByteArray& frame);
+    // The frame (from its STX) repeats the running request's whole echo.
+    bool EchoIsOwn(const QByteArray& frame) const;
     // Takes the data of a frame that passed the checks.
     bool ParseChecked(const QByteArray& frame);
     // ParseResponse's handlers; Answer is the checked, cut answer frame.
@@ -244,7 +247,8 @@ private:
     void WriteDumpList();
     bool RomDump(const QString& path, const QByteArray& command, const QByteArray& title);
     template <class C>
-    bool DownloadInto(C* target, const QByteArray& command, void (QvifPort::*signal)(const QString&));
+    bool DownloadInto(C* target, const QByteArray& command, void (QvifPort::*signal)(const QString&),
+                      bool takeUnplaced = true);
 
     SerialTransport* m_serial = nullptr;
     std::unique_ptr<IrdaTransport> m_irda;
@@ -267,8 +271,9 @@ private:
     bool m_enabled = true;
     int m_waitDepth = 0;
 
-    // The echo (code and mode, "SO,R,") of the request that runs: only
-    // frames that carry it answer it.
+    // The echo of the request that runs: code and mode ("SO,R,"), and for
+    // the history the gas number too ("IH,R,2,"). Only frames that carry it
+    // answer the request.
     QByteArray m_requestEcho;
     // The request that ran last asked again, failed, was cancelled or met
     // frames not its own: the next one settles first.
@@ -286,14 +291,18 @@ private:
     bool m_linesMissing = false;
     // What the download's blocks answer (fed by DataSend and ReceiveData).
     BlockExchange m_exchange;
-    // Records are stored once by their number, or by date and kind, so a
-    // record download takes a block the bytes cannot place; a dump list
-    // fails instead.
+    // Trends are stored once by their number, or by date and kind, and
+    // calibration entries by their date, so their downloads take a block the
+    // bytes cannot place; a dump list and the power events (equal events
+    // are events of their own) fail instead.
     bool m_takeUnplaced = false;
     // The last download ended because its blocks could not be told apart.
     bool m_lineDisturbed = false;
     // The running download has taken its block 0.
     bool m_firstBlockTaken = false;
+    // The block being read is the next one of the download in every reading
+    // of the line (its collection then stores it whole).
+    bool m_blockPlaced = false;
 
     // Bound objects (owned by the host).
     clsInstrument* m_instrument = nullptr;

@@ -13,9 +13,11 @@
 // The calibration history takes the gas (0 or 1) first:
 // SetDatas(gas, line, checkOnly), and writes no FailLine.
 // A store pass that fails part-way leaves nothing of its block in the
-// records (the block is refused and sent again). A block that repeats the
-// block stored last, taken again after a line fault, passes both passes and
-// stores nothing twice (RecordCollection::beginLine). After the download,
+// records (the block is refused and sent again). Before a block's check
+// pass the control tells whether it placed the block as the next one
+// (SetNextBlockPlaced): a placed block is stored whole; one it could not
+// place that repeats the block stored last passes both passes and stores
+// nothing twice (RecordCollection::beginLine). After the download,
 // call Update() on each record (after SetInstrument on it when needed).
 #include "records/alarm.h"
 #include "records/history.h"

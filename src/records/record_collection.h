@@ -108,6 +108,15 @@ public:
     const QString& MessageString() const { return m_messageString; }
     void SetMessageString(const QString& text) { m_messageString = text; }
 
+    // Where the next block stands, told before its check pass. placed: the
+    // interface control took it as the next block of the download, so its
+    // store pass stores it whole, equal to the block before or not (equal
+    // events are events of their own). Otherwise the control could not tell
+    // it from the block it took last, sent again, and a block whose lines
+    // repeat the block stored last stores nothing (see beginLine). Holds for
+    // the next store pass only.
+    void SetNextBlockPlaced(bool placed) { m_nextBlockPlaced = placed; }
+
 protected:
     void removeAll()
     {
@@ -127,14 +136,16 @@ protected:
     // A block taken again: after a line fault the interface control cannot
     // always tell the instrument's next block from the block it took last,
     // sent once more (equal, unnumbered blocks after a time-out), and takes
-    // it. Its lines were stored already: its store pass stores nothing (each
-    // line goes to the serial log as duplicate data) and succeeds, however
-    // often it comes. Such a block is known by its lines: the check calls
-    // since the last store pass end with the lines of the block stored last,
-    // and its store pass starts with that block's first line. A single line
-    // cannot tell: event and power-event lines carry no number of their own,
-    // two equal ones are two events, and data-line numbers start again after
-    // 9999.
+    // it without a place (SetNextBlockPlaced(false)). Where its lines repeat
+    // the block stored last, they were stored already: its store pass
+    // stores nothing (each line goes to the serial log as duplicate data)
+    // and succeeds, however often it comes. Such a block is known by its
+    // lines: the check calls since the last store pass end with the lines of
+    // the block stored last, and its store pass starts with that block's
+    // first line. A single line cannot tell: event and power-event lines
+    // carry no number of their own, two equal ones are two events, and
+    // data-line numbers start again after 9999. A block the control placed
+    // is never taken for a repeat.
 
     // Starts one SetDatas call. Nothing when the caller is to parse the
     // line; otherwise the result to give without parsing it (false in a
@@ -153,7 +164,8 @@ protected:
         if (!m_inStore) {
             m_inStore = true;
             m_storeFailed = false;
-            m_takenAgain = repeatsLastBlock(received);
+            m_takenAgain = !m_nextBlockPlaced && repeatsLastBlock(received);
+            m_nextBlockPlaced = false;
             m_checkLines.clear();
             m_storeLines.clear();
             if (!m_takenAgain) {
@@ -200,6 +212,7 @@ protected:
 
     void resetStage()
     {
+        m_nextBlockPlaced = false;
         m_inStore = false;
         m_storeFailed = false;
         m_takenAgain = false;
@@ -279,6 +292,7 @@ private:
             && std::equal(m_lastBlock.begin(), m_lastBlock.end(), m_checkLines.end() - static_cast<std::ptrdiff_t>(n));
     }
 
+    bool m_nextBlockPlaced = false;
     bool m_inStore = false;
     bool m_storeFailed = false;
     bool m_takenAgain = false;

@@ -112,6 +112,36 @@ TEST_F(LinkedWindow, InformationStepReadsTheInstrumentAndStoresItsHistory)
     EXPECT_TRUE(log.contains(QStringLiteral("---Instrument Download Finished---. Date = ")));
 }
 
+// Cancel with the instrument switched off (the converter still in place):
+// the download ends at the next tick, not after its retries, which here
+// would take hours. The request is never asked again; the step writes the
+// cancel lines and stores nothing.
+TEST_F(LinkedWindow, CancelAtASilentInstrumentEndsTheDownloadAtOnce)
+{
+    using Fault = FakeInstrument::Fault;
+    fake.SetRecordLines("DR,R,", IntervalLines(MakeIntervalTrend(1, MakeDate(2024, 3, 5, 8, 0, 0), 30)));
+    LoadAndConnect();
+    control->SetRetry(32767);
+    control->SetTimeout(1);
+    fake.AddFaultOn(Fault::Silence, "DR,R,", 1, -1);
+    int asked = 0;
+    QObject::connect(&fake, &FakeInstrument::FrameReceived, window.get(), [this, &asked](const QByteArray& frame) {
+        if (FakeInstrument::CommandOf(frame) != "DR,R,")
+            return;
+        if (++asked == 1)
+            QTimer::singleShot(0, window.get(), [this] { window->Download().UploadForm().cmdUpload->click(); });
+        else
+            control->SetStatus(7); // asked again: Cancel did not end it (the test fails below)
+    });
+    window->Download().cmdDown_Click(2);
+    EXPECT_EQ(asked, 1);
+    const QStringList pane = PaneTexts(*window);
+    EXPECT_TRUE(pane.contains(QStringLiteral("Communication Canceled."))) << pane.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(SerialLog().contains(QStringLiteral("---Process to Canceled---")));
+    EXPECT_EQ(Rows(QStringLiteral("Select Count(*) From Log_Head")), 0);
+    EXPECT_FALSE(fake.CommandState().loggerCleared);
+}
+
 // The converter is pulled and plugged back at the same device: the loss is
 // reported (a red line, the serial-log line with the port's own reason, the
 // error colour), the program looks for the converter again and, once it is

@@ -32,6 +32,11 @@ constexpr int kLateTicks = kTimeoutTicks + 5;
 constexpr int kGiveUpTicks = 20000;
 constexpr int kBytesPerDumpBlock = 16;
 constexpr int kLinesPerRecordBlock = 2;
+// Power events: seven equal events of an instrument whose clock was never
+// set, three a block.
+constexpr int kPowerEvents = 7;
+constexpr int kPowerEventsPerBlock = 3;
+const QDateTime kClockNeverSet(QDate(2000, 1, 1), QTime(0, 0));
 // Line noise with the bytes that end a block, but no STX and no CR.
 const QByteArray kNoise("\x17\x31\x04\x32\x17", 5);
 // Noise shaped like a frame, with a checksum that does not fit it.
@@ -52,7 +57,7 @@ QByteArray CommandOf(const QByteArray& frame)
 
 bool IsDownload(const QByteArray& echo)
 {
-    return echo == "EP,R," || echo == "IH,R," || echo == "DR,R,";
+    return echo == "EP,R," || echo == "IH,R," || echo == "DR,R," || echo == "DO,R,";
 }
 
 // What the instrument holds as its latest calibration, per gas.
@@ -162,12 +167,12 @@ FakeIntervalTrend IntervalTrend(int blocks)
 
 // The command texts of the blocks a request is answered with.
 std::vector<QByteArray> RecordBlocks(const QByteArray& request, const QList<QByteArray>& lines, bool numbered,
-                                     bool history)
+                                     bool history, int perBlock = kLinesPerRecordBlock)
 {
     std::vector<QByteArray> blocks;
-    const int count = static_cast<int>((lines.size() + kLinesPerRecordBlock - 1) / kLinesPerRecordBlock);
+    const int count = static_cast<int>((lines.size() + perBlock - 1) / perBlock);
     for (int b = 0; b < std::max(1, count); ++b) {
-        const QList<QByteArray> part = lines.mid(b * kLinesPerRecordBlock, kLinesPerRecordBlock);
+        const QList<QByteArray> part = lines.mid(b * perBlock, perBlock);
         QByteArray block = request;
         // Three header tokens; the history request's gas number is the first.
         if (!history)
@@ -208,12 +213,16 @@ public:
     Simulation(const Config& config, bool trace) : m_config(config), m_trace(trace)
     {
         ResetAppState();
-        m_ctl = std::make_unique<uclQvif>(nullptr, std::make_unique<LineTransport>(this));
+        auto transport = std::make_unique<LineTransport>(this);
+        LineTransport* link = transport.get();
+        m_ctl = std::make_unique<uclQvif>(nullptr, std::move(transport));
+        // The instrument is found on the link and connected, as in use.
+        emit link->IrdaEvent(IrdaTransport::DeviceFound);
         // The simulation drives the ticks; the control's own timer runs, so
         // that the control counts time, but never fires within a run.
         m_ctl->SetTickInterval(24 * 3600 * 1000);
         m_ctl->SetTimeout(kTimeoutTicks / 10);
-        m_ctl->SetRetry(kRetry);
+        m_ctl->SetRetry(config.retry);
         // The program's folder is the simulation's own (the records note
         // what they find twice in the serial log whatever the control's
         // setting); the control's serial log only where the run is told, as
@@ -227,14 +236,15 @@ public:
         m_ctl->SetInstrumentRef(&m_inst);
         m_intervals.SetInstruments(&m_inst);
         m_histories.SetInstruments(&m_inst);
+        m_powerEvents.SetInstruments(&m_inst);
         m_pump.setInterval(0);
         QObject::connect(&m_pump, &QTimer::timeout, [this] { Pump(); });
 
         m_light.seed(config.seed ^ 0x5eedU);
         const std::vector<Kind> requests = Requests(config);
         const auto runs = [&](Kind k) { return std::find(requests.begin(), requests.end(), k) != requests.end(); };
-        for (Kind kind : {Kind::Dump, Kind::History, Kind::Interval}) {
-            if (runs(kind))
+        for (Kind kind : {Kind::Dump, Kind::History, Kind::Interval, Kind::PowerEvents}) {
+            if (runs(kind) || (kind == Kind::History && config.gasOneBlockAfter > 0))
                 Hold(kind);
         }
     }
@@ -275,14 +285,21 @@ public:
             m_held["DR,R,"] = blocks;
             break;
         }
+        case Kind::PowerEvents:
+            m_held["DO,R,"] = RecordBlocks("DO,R,", PowerEventLines(1, QList<FakePowerEvent>(kPowerEvents, {kClockNeverSet, true})),
+                                           config.numbered, false, kPowerEventsPerBlock);
+            break;
         case Kind::InfoRead:
         case Kind::ClockWrite:
+        case Kind::ZeroCal:
             break;
         }
     }
 
     Result Run()
     {
+        if (!m_ctl->Connected())
+            Wrong("the instrument is not connected");
         m_pump.start();
         for (Kind kind : Requests(m_config)) {
             switch (kind) {
@@ -291,6 +308,8 @@ public:
             case Kind::Interval: RunInterval(); break;
             case Kind::InfoRead: RunInfoRead(); break;
             case Kind::ClockWrite: RunClockWrite(); break;
+            case Kind::PowerEvents: RunPowerEvents(); break;
+            case Kind::ZeroCal: RunZeroCal(); break;
             }
         }
         m_pump.stop();
@@ -326,19 +345,22 @@ public:
             ToLine(m_now + 3, kFrameNoiseEtb);
         if (Has(Fault::FrameNoiseEot, n))
             ToLine(m_now + 3, kFrameNoiseEot);
+        if (m_config.gasOneBlockAfter == n) {
+            const std::vector<QByteArray>& gasOne = m_held["IH,R,1,"];
+            ToLine(m_now + 3, BuildFrame(gasOne.front(), gasOne.size() > 1 ? Wire::ETB : Wire::EOT));
+        }
         // A light line: a frame of ours garbled on the way is one the
         // instrument does not act on, as one lost.
         const int light = LightFault();
         if (Has(Fault::OurFrameLost, n) || light == 1 || light == 2)
             return;
-        if (Has(Fault::OurFrameLate, n) || light == 3) {
-            m_heldFrames.push_back({m_now + 1, frame, n});
-            return;
-        }
-        m_toInstrument.push_back({m_now + 1, frame, n});
-        for (const OnLine& held : m_heldFrames)
-            m_toInstrument.push_back({m_now + 1, held.frame, held.number});
-        m_heldFrames.clear();
+        // One line: a frame of ours never overtakes one sent before it, and
+        // one held back holds back those behind it.
+        int due = std::max(m_now + 1, m_lastDueIn);
+        if (Has(Fault::OurFrameLate, n) || light == 3)
+            due += kLateTicks;
+        m_lastDueIn = due;
+        m_toInstrument.push_back({due, frame, n});
     }
 
 private:
@@ -425,17 +447,30 @@ private:
     {
         if (m_ctl->Settling()) {
             // The control waits for a quiet line before its next request.
-            while (m_ctl->Settling() && m_now < kGiveUpTicks)
+            const int from = m_now;
+            while (m_ctl->Settling() && m_now - from < kGiveUpTicks)
                 Step();
             return;
         }
         if (!Waiting(m_ctl->Status()))
             return;
-        while (Waiting(m_ctl->Status()) && m_now < kGiveUpTicks)
+        const int sent = m_now;
+        int cancelledAt = -1;
+        while (Waiting(m_ctl->Status()) && m_now - sent < kGiveUpTicks) {
+            if (m_config.cancelAfter >= 0 && cancelledAt < 0 && m_now - sent >= m_config.cancelAfter) {
+                Note([&] { return std::string("Cancel is pressed"); });
+                m_ctl->SetCancel(true);
+                cancelledAt = m_now;
+            }
             Step();
+        }
         if (Waiting(m_ctl->Status())) {
             Wrong("the exchange never ended");
             m_ctl->SetStatus(7);
+        }
+        if (cancelledAt >= 0) {
+            m_result.cancelTicks.push_back(m_now - cancelledAt);
+            m_ctl->SetCancel(false);
         }
         m_ends.push_back({m_ctl->Status(), m_ctl->LineDisturbed()});
         Note([&] { return "request ends in state " + std::to_string(m_ctl->Status()); });
@@ -445,6 +480,8 @@ private:
 
     void Hear(const OnLine& f)
     {
+        if (m_config.silent)
+            return; // switched off
         const QByteArray command = CommandOf(f.frame);
         Note([&] { return "instrument hears " + Show(f.frame); });
         if (Has(Fault::FrameRefused, f.number)) {
@@ -473,6 +510,14 @@ private:
                 // The clock is set, and the request goes back as it came.
                 m_clock = command.mid(5);
                 SendAnswer(BuildFrame(command, Wire::EOT), true);
+                return;
+            }
+            if (command.startsWith("SZ,E,")) {
+                SendAnswer(BuildFrame("SZ,E," + QByteArray(1, Wire::ACK), Wire::EOT), true);
+                return;
+            }
+            if (command == "SZ,C,") {
+                SendAnswer(BuildFrame("SZ,C,00", Wire::EOT), true);
                 return;
             }
             const auto held = m_held.find(command);
@@ -534,6 +579,8 @@ private:
         const End& e = m_ends[n];
         if (e.status == 6)
             return Ending::Exact;
+        if (e.status == 8)
+            return Ending::Cancelled;
         return e.disturbed ? Ending::Disturbed : Ending::Failed;
     }
 
@@ -668,6 +715,9 @@ private:
         m_ctl->SetHistoryRef(&m_histories);
         const bool ok = m_ctl->GetHistory(&m_histories);
         const std::size_t first = m_result.endings.size();
+        // A cancelled gas 1 ends the history: gas 2 is not asked.
+        if (m_ends.size() == first + 1 && m_ends.back().status == 8)
+            m_ends.push_back({8, false});
         bool each = true;
         for (std::size_t gas = 0; gas < 2; ++gas) {
             const Ending e = EndingOf(first + gas);
@@ -743,12 +793,52 @@ private:
         Record(ending, "interval trend");
     }
 
+    // Power events: done only with every event the instrument holds, each
+    // once.
+    void RunPowerEvents()
+    {
+        m_download = static_cast<int>(m_result.endings.size()) + 1;
+        const bool ok = m_ctl->GetPowerEvent(&m_powerEvents);
+        Ending ending = EndingOf(m_result.endings.size(), ok);
+        if (ending == Ending::Exact) {
+            const clsPowerEvent* rec = m_powerEvents.Count() == 1 ? m_powerEvents.Item(1) : nullptr;
+            const int count = rec ? rec->DataCount() : 0;
+            bool each = count == kPowerEvents;
+            for (int e = 0; e < count && each; ++e)
+                each = rec->Dates(e) == kClockNeverSet && rec->Flags(e);
+            if (!each) {
+                Wrong("the power events are done with " + std::to_string(count) + " of "
+                      + std::to_string(kPowerEvents) + " events");
+                ending = Ending::Wrong;
+            }
+        }
+        Record(ending, "power events");
+    }
+
+    // Zero calibration: the start, then the completion checks, as one
+    // request (its ending is that of its last exchange).
+    void RunZeroCal()
+    {
+        m_download = static_cast<int>(m_result.endings.size()) + 1;
+        const std::size_t first = m_ends.size();
+        const bool ok = m_ctl->ZeroCal(QStringLiteral("11"));
+        if (m_ends.size() > first + 1)
+            m_ends.erase(m_ends.begin() + static_cast<std::ptrdiff_t>(first), m_ends.end() - 1);
+        Ending ending = EndingOf(first, ok);
+        if (ending == Ending::Exact && !(m_ctl->ZeroStatus(0) && m_ctl->ZeroStatus(1))) {
+            Wrong("the zero calibration is done without the instrument's result");
+            ending = Ending::Wrong;
+        }
+        Record(ending, "zero calibration");
+    }
+
     const Config m_config;
     const bool m_trace;
     Result m_result;
     clsInstrument m_inst;
     clsIntervals m_intervals;
     clsHistorys m_histories;
+    clsPowerEvents m_powerEvents;
     std::unique_ptr<uclQvif> m_ctl;
     QTimer m_pump;
     int m_now = 0;
@@ -768,7 +858,7 @@ private:
     std::mt19937 m_light;
 
     std::deque<OnLine> m_toInstrument;
-    std::vector<OnLine> m_heldFrames;
+    int m_lastDueIn = 0; // when the frame of ours sent last reaches the instrument
     std::deque<ToProgram> m_toProgram;
     QByteArray m_stalled;
     int m_lastDue = 0;
@@ -826,6 +916,8 @@ const char* Name(Kind kind)
     case Kind::Interval: return "interval trends";
     case Kind::InfoRead: return "information read";
     case Kind::ClockWrite: return "clock write";
+    case Kind::PowerEvents: return "power events";
+    case Kind::ZeroCal: return "zero calibration";
     }
     return "";
 }
@@ -847,6 +939,7 @@ const char* Name(Ending ending)
     case Ending::Exact: return "exact";
     case Ending::Disturbed: return "failed, blocks not told apart";
     case Ending::Failed: return "failed, retries used up";
+    case Ending::Cancelled: return "cancelled";
     case Ending::Wrong: return "WRONG";
     }
     return "";

@@ -29,13 +29,18 @@ enum class Kind : std::uint8_t {
     Interval,   // interval trends ("DR,R,"): the collection is read back
     InfoRead,   // the latest calibration ("SO,R,"): the values read
     ClockWrite, // the instrument's clock ("HC,W,"): what the instrument set
+    PowerEvents,// power events ("DO,R,"): 7 equal events (a clock never
+                // set), 3 a block; the collection is read back
+    ZeroCal,    // zero calibration ("SZ,E," then "SZ,C,"): the result read
 };
 
 enum class Memory : std::uint8_t { AllEqual, EqualRuns, AllDifferent, Random };
 
 enum class Fault : std::uint8_t {
     OurFrameLost, // the n-th frame of ours never reaches the instrument
-    OurFrameLate, // it reaches the instrument only after our next frame
+    OurFrameLate, // it reaches the instrument more than a time-out late,
+                  // and our frames sent after it behind it (one line
+                  // keeps each direction in order)
     FrameRefused, // the instrument answers it with its refusal (echo + NAK)
                   // and does not act on it: a refused request, ACK or NAK
     NoiseInGap,   // noise holding ETB and EOT arrives on its own while the
@@ -87,12 +92,24 @@ struct Config {
     // A light line: every frame, either way, is lost, garbled or late with
     // this probability (drawn from seed), besides the placed faults.
     double lightRate = 0;
+    // The instrument is switched off (the converter still in place): it
+    // hears nothing.
+    bool silent = false;
+    // Cancel is pressed this many ticks after each request first went out
+    // (-1: never).
+    int cancelAfter = -1;
+    int retry = 3;
+    // Where given, a good block of the history's first gas (its first
+    // block) arrives in the gap after the n-th frame of ours, as a block of
+    // an earlier request would.
+    int gasOneBlockAfter = 0;
 };
 
 enum class Ending : std::uint8_t {
     Exact,      // done, every block at its place
     Disturbed,  // failed: the blocks could not be told apart or followed
     Failed,     // failed: retries used up
+    Cancelled,  // ended by Cancel (a history's second gas: not asked)
     Wrong,      // done with a wrong result, or a failure that left one
 };
 
@@ -107,6 +124,8 @@ struct Result {
     int framesSent = 0;
     int naksSent = 0;            // NAK blocks the program sent
     int ticks = 0;
+    // For each request cancelled: the ticks from Cancel to its end.
+    std::vector<int> cancelTicks;
 };
 
 Result Run(const Config& config, bool trace = false);

@@ -63,16 +63,18 @@ TEST(BlockExchange, VerdictsAndAcks)
           {S::Block, {}, x, Verdict::Take, true}, {S::Send, Ask::Ack}, {S::Block, {}, y, Verdict::Take, true}}},
         // A garbled frame without the request's echo may be noise, not the
         // answer to the ACK block: the block that answers the NAK block may
-        // be block 0 again. A garbled block answered the ACK block.
+        // be block 0 again. A garbled block answered the ACK block. Either
+        // way the ACK block was heard before the NAK block or not at all,
+        // so the next ACK block asks for the next block in every reading.
         {"after a garbled frame an equal block cannot be placed",
          {{S::Send, Ask::Request}, {S::Block, {}, x, Verdict::Take, true}, {S::Send, Ask::Ack},
-          {S::Send, Ask::Nak}, {S::Block, {}, x, Verdict::CannotTell, false}}},
+          {S::Send, Ask::Nak}, {S::Block, {}, x, Verdict::CannotTell, true}}},
         {"a garbled block's NAK is answered by that block",
          {{S::Send, Ask::Request}, {S::Block, {}, x, Verdict::Take, true}, {S::Send, Ask::Ack}, {S::GarbledBlock},
           {S::Send, Ask::Nak}, {S::Block, {}, x, Verdict::Take, true}}},
         {"after a time-out an equal block cannot be placed",
          {{S::Send, Ask::Request}, {S::Block, {}, x, Verdict::Take, true}, {S::Send, Ask::Ack},
-          {S::Send, Ask::Nak}, {S::Block, {}, x, Verdict::CannotTell, false}}},
+          {S::Send, Ask::Nak}, {S::Block, {}, x, Verdict::CannotTell, true}}},
         {"after a time-out a different block is the next one",
          {{S::Send, Ask::Request}, {S::Block, {}, x, Verdict::Take, true}, {S::Send, Ask::Ack},
           {S::Send, Ask::Nak}, {S::Block, {}, y, Verdict::Take, true}}},
@@ -80,10 +82,12 @@ TEST(BlockExchange, VerdictsAndAcks)
          {{S::Send, Ask::Request}, {S::Block, {}, n0, Verdict::Take, true}, {S::Send, Ask::Ack},
           {S::Send, Ask::Nak}, {S::Block, {}, n1, Verdict::Take, true}, {S::Send, Ask::Ack},
           {S::Block, {}, n1, Verdict::Repeat, false}}},
-        {"a numbered repeat after a lost ACK block is acknowledged once the ACK cannot come late",
+        // The NAK block's answer came: the lost ACK block cannot be heard
+        // after it, as the line keeps our frames in order.
+        {"a numbered repeat after a lost ACK block is acknowledged at once",
          {{S::Send, Ask::Request}, {S::Block, {}, n0, Verdict::Take, true}, {S::Send, Ask::Ack},
-          {S::Send, Ask::Nak}, {S::Block, {}, n0, Verdict::Repeat, false}, {S::Send, Ask::Nak},
-          {S::Block, {}, n0, Verdict::Repeat, true}, {S::Send, Ask::Ack}, {S::Block, {}, n1, Verdict::Take, true}}},
+          {S::Send, Ask::Nak}, {S::Block, {}, n0, Verdict::Repeat, true}, {S::Send, Ask::Ack},
+          {S::Block, {}, n1, Verdict::Take, true}}},
         {"a numbered block that fits no reading is not taken",
          {{S::Send, Ask::Request}, {S::Block, {}, n0, Verdict::Take, true}, {S::Send, Ask::Ack},
           {S::Block, {}, BlockFrame(2, Memory::AllEqual, true), Verdict::Misnumbered, false}}},
@@ -129,12 +133,13 @@ TEST(BlockExchange, NumberedHeadersAreReliedOnOnlyWhileTheyHold)
     ASSERT_EQ(judged.Verdict(), Verdict::Take);
     model.Accept(judged);
     model.Sent(Ask::Ack);
-    // Two time-outs: by the number, each answer is block 0 again.
-    for (bool ack : {false, true}) {
+    // Two time-outs: by the number, each answer is block 0 again, and the
+    // ACK block was lost (it cannot be heard after the NAK block).
+    for (int timeout = 0; timeout < 2; ++timeout) {
         model.Sent(Ask::Nak);
         judged = model.Judge(frame(1, 'F'), 1);
         EXPECT_EQ(judged.Verdict(), Verdict::Repeat);
-        EXPECT_EQ(judged.Ack(), ack);
+        EXPECT_TRUE(judged.Ack());
         model.Accept(judged);
     }
     model.Sent(Ask::Ack);
@@ -227,26 +232,31 @@ TEST(BlockExchange, ManyFramesPendingAreFollowedAsOneReading)
     }
 }
 
-// The history's blocks repeat its request with the gas number. Once every
-// block taken of gas 1 carried "IH,R,1,", a block carrying "IH,R,2," is no
-// late block of gas 1; where gas 1's blocks did not carry it, the block is
-// asked for again as any that may be of an earlier request.
+// The history's blocks repeat its request with the gas number: a block
+// carrying "IH,R,2," is no late block of gas 1, however gas 1 ended. Only
+// an answer that stops after code and mode (the empty answer, ACK) may be
+// either gas's, and is asked for again as any that may be of an earlier
+// request.
 TEST(BlockExchange, AHistoryBlockOfTheOtherGasIsNoneOfTheGasBefore)
 {
     const auto block = [](const QByteArray& head, char data) {
         return FromStx(BuildFrame(head + "0000,02," + QByteArray(24, data), Wire::ETB));
     };
-    for (bool gasCarried : {true, false}) {
-        SCOPED_TRACE(gasCarried);
+    const QByteArray empty = FromStx(BuildFrame(QByteArray("IH,R,\x06"), Wire::EOT));
+    for (bool gasOneTookABlock : {true, false}) {
+        SCOPED_TRACE(gasOneTookABlock);
         BlockExchange model;
-        model.Start("IH,R,", "IH,R,1,");
+        model.Start("IH,R,1,");
         model.Sent(Ask::Request);
-        model.Accept(model.Judge(block(gasCarried ? "IH,R,1," : "IH,R,", 'A'), std::nullopt));
-        model.Sent(Ask::Ack);
-        model.Sent(Ask::Nak); // a time-out: gas 1 fails with both still to be heard
-        model.Start("IH,R,", "IH,R,2,");
+        if (gasOneTookABlock) {
+            model.Accept(model.Judge(block("IH,R,1,", 'A'), std::nullopt));
+            model.Sent(Ask::Ack);
+        }
+        // A time-out: gas 1 fails with its frames still to be heard.
+        model.Sent(gasOneTookABlock ? Ask::Nak : Ask::Request);
+        model.Start("IH,R,2,");
         model.Sent(Ask::Request);
-        const auto judged = model.Judge(block(gasCarried ? "IH,R,2," : "IH,R,", 'B'), std::nullopt);
-        EXPECT_EQ(judged.Verdict(), gasCarried ? Verdict::Take : Verdict::MayBeStale);
+        EXPECT_EQ(model.Judge(block("IH,R,2,", 'B'), std::nullopt).Verdict(), Verdict::Take);
+        EXPECT_EQ(model.Judge(empty, std::nullopt).Verdict(), Verdict::MayBeStale);
     }
 }

@@ -388,21 +388,21 @@ TEST_F(DownloadTest, CalibrationHistoryOfBothGasesIsStoredAsHeld)
 
     // A failing first gas still asks for the second; the result is false.
     // Each of the four first-gas requests could still be answered with a
-    // first-gas block, which the second gas's blocks resemble: its first
-    // block is asked for again until the line tells (once more for each,
-    // and once for the last one heard after the second gas's request).
+    // first-gas block, but the second gas's blocks repeat their own gas
+    // number: its first block is taken at once.
     fake.ClearFrames();
     fake.AddFaultOn(Fault::Silence, "IH,R,1,", 1, -1);
     EXPECT_FALSE(ctl->GetHistory(&collection));
     EXPECT_EQ(fake.Commands().count(QByteArray("IH,R,1,")), 4);
-    EXPECT_EQ(fake.Commands().count(QByteArray("IH,R,2,")), 6);
+    EXPECT_EQ(fake.Commands().count(QByteArray("IH,R,2,")), 1);
     EXPECT_EQ(ctl->Status(), 6);
 }
 
 // A block of the first gas that comes only after the second gas's request
 // (the first gas's download failed by its time-outs, the answer to its last
-// frame held back) is never taken as the second gas's: GetHistory says the
-// history is incomplete, and every reading collected is its own gas's.
+// frame held back) is another request's answer, never taken as the second
+// gas's: GetHistory says the history is incomplete, and every reading
+// collected is its own gas's.
 TEST_F(DownloadTest, FirstGasBlockHeardDuringTheSecondGasIsNotCollectedAsItsOwn)
 {
     SetHistories();
@@ -442,7 +442,7 @@ TEST_F(DownloadTest, FirstGasBlockHeardDuringTheSecondGasIsNotCollectedAsItsOwn)
         clsHistorys collection;
         collection.SetInstruments(&inst);
         EXPECT_FALSE(ctl->GetHistory(&collection));
-        EXPECT_TRUE(Log().contains(QStringLiteral(" of an earlier request >>>"))) << Log().toStdString();
+        EXPECT_TRUE(Log().contains(QStringLiteral("<<< Answer of another request: dropped >>>"))) << Log().toStdString();
         ASSERT_EQ(collection.Count(), 1);
         const clsHistory* rec = collection.Item(1);
         int secondGas = 0;

@@ -214,7 +214,7 @@ TEST_F(DumpTest, LineFaultsEndInAnExactListingOrKeepTheOldOne)
         }
         if (listed) {
             EXPECT_EQ(ReadFile(path).toStdString(), expected.toStdString());
-            EXPECT_EQ(fake.AcksHeard(), kBlocks - 1);
+            EXPECT_EQ(fake.AcksHeard(), kBlocks - 1) << Log().toStdString();
         } else {
             EXPECT_EQ(ReadFile(path), old);
             EXPECT_TRUE(ctl->LineDisturbed()) << Log().toStdString();

@@ -128,6 +128,10 @@ const Config kPlacementConfigs[] = {
     Make(Kind::Dump, Memory::EqualRuns, true, kBlocks, 2, {}, Kind::ClockWrite),
     Make(Kind::History, Memory::EqualRuns, false, kBlocks, 2, {}, Kind::ClockWrite),
     Make(Kind::Interval, Memory::AllDifferent, true, kBlocks, 2, {}, Kind::InfoRead),
+    // Seven equal power events, three a block: equal blocks whatever the
+    // memory.
+    Make(Kind::PowerEvents, Memory::AllEqual, false, kBlocks, 2, {}, Kind::ClockWrite),
+    Make(Kind::PowerEvents, Memory::AllEqual, true, kBlocks, 2, {}, Kind::InfoRead),
 };
 
 class EveryPlacement : public ::testing::TestWithParam<Config> {};
@@ -258,6 +262,84 @@ TEST(ExchangeLine, NamedSequencesEndExactOrFailCleanly)
     }
 }
 
+// Seven equal power events, three a block (an instrument whose clock was
+// never set): each block the exchange places is stored whole, so a clean
+// line stores all seven; where a lost ACK block leaves a block the bytes
+// cannot place, the download is exact or fails, and is never done with
+// four events or fourteen (the simulation checks every event of a download
+// that is done).
+TEST(ExchangeLine, EqualPowerEventsAreStoredEachOnceOrTheDownloadFails)
+{
+    for (bool numbered : {true, false}) {
+        SCOPED_TRACE(numbered ? "numbered" : "unnumbered");
+        Config c = Make(Kind::PowerEvents, Memory::AllEqual, numbered, kBlocks, 1);
+        const Result clean = simline::Run(c);
+        EXPECT_EQ(clean.endings, std::vector<Ending>{Ending::Exact}) << Explain(c);
+        // Frame 2 is the first ACK block, frame 3 the second.
+        for (int ack : {2, 3}) {
+            c.faults = {{Fault::OurFrameLost, ack}};
+            const Result r = simline::Run(c);
+            EXPECT_FALSE(WentWrong(r)) << Explain(c);
+            ASSERT_EQ(r.endings.size(), 1u);
+            EXPECT_NE(r.endings[0], Ending::Wrong) << Explain(c);
+            if (numbered)
+                EXPECT_EQ(r.endings[0], Ending::Exact) << Explain(c);
+        }
+    }
+}
+
+// Cancel ends a waiting request at the next tick, whether the instrument
+// answers or not: with the instrument switched off and retries that would
+// last for hours, every kind of request ends cancelled one tick after
+// Cancel. On a live line the request after a cancelled download is exact.
+TEST(ExchangeLine, CancelEndsAWaitingRequestAtTheNextTick)
+{
+    for (Kind kind : {Kind::Dump, Kind::Interval, Kind::History, Kind::PowerEvents, Kind::InfoRead,
+                      Kind::ClockWrite, Kind::ZeroCal}) {
+        SCOPED_TRACE(Name(kind));
+        Config c = Make(kind, Memory::AllDifferent, true, 6, 1);
+        c.silent = true;
+        c.retry = 32767;
+        c.cancelAfter = 25; // after two time-outs and a half
+        const Result r = simline::Run(c);
+        EXPECT_FALSE(WentWrong(r)) << Explain(c);
+        for (Ending e : r.endings)
+            EXPECT_EQ(e, Ending::Cancelled) << Explain(c);
+        // The history's gas 2 is not asked once gas 1 was cancelled.
+        EXPECT_EQ(r.cancelTicks, std::vector<int>{1}) << Explain(c);
+    }
+    for (Kind kind : {Kind::Dump, Kind::Interval, Kind::PowerEvents}) {
+        SCOPED_TRACE(std::string(Name(kind)) + " on a live line");
+        Config c = Make(kind, Memory::EqualRuns, false, 12, 1, {}, Kind::ClockWrite);
+        c.cancelAfter = 4;
+        const Result r = simline::Run(c);
+        EXPECT_FALSE(WentWrong(r)) << Explain(c);
+        ASSERT_EQ(r.endings.size(), 2u);
+        EXPECT_EQ(r.endings[0], Ending::Cancelled) << Explain(c);
+        ASSERT_FALSE(r.cancelTicks.empty());
+        EXPECT_EQ(r.cancelTicks[0], 1) << Explain(c);
+    }
+}
+
+// The history's answers repeat its gas number: a good block of gas 1 that
+// arrives while gas 2 waits for its first block is another request's frame,
+// neither filed under gas 2 nor acknowledged, and gas 2 ends exact (the
+// simulation checks every value against its gas).
+TEST(ExchangeLine, AFirstGasBlockDuringTheSecondGasIsDropped)
+{
+    for (bool numbered : {true, false}) {
+        SCOPED_TRACE(numbered ? "numbered" : "unnumbered");
+        // Gas 1 of five blocks is asked by frame 1 and acknowledged by
+        // frames 2 to 5; frame 6 asks for gas 2.
+        Config c = Make(Kind::History, Memory::AllDifferent, numbered, 5, 2);
+        c.gasOneBlockAfter = 6;
+        const Result r = simline::Run(c, true);
+        EXPECT_FALSE(WentWrong(r)) << Explain(c);
+        EXPECT_EQ(r.endings, (std::vector<Ending>{Ending::Exact, Ending::Exact})) << Explain(c);
+        EXPECT_NE(r.trace.find("Answer of another request: dropped"), std::string::npos) << r.trace;
+    }
+}
+
 // Records after a block the bytes could not place go on at the pace of the
 // line: only the block right after the fault waits for a time-out. (Record
 // blocks differ, as their lines carry their numbers or dates.)
@@ -268,15 +350,17 @@ TEST(ExchangeLine, RecordsAfterAnAmbiguityGoOnAtThePaceOfTheLine)
     ASSERT_EQ(clean.endings, (std::vector<Ending>{Ending::Exact, Ending::Exact}));
     // An ACK block lost early in gas 1: the time-out's NAK block brings the
     // block taken last again, which could also be the next one (equal to
-    // it), and that block waits for the next time-out; every later block
-    // follows at once.
+    // it). Our frames are heard in the order sent, so once that block is
+    // in, none of ours is still to be heard and the next ACK block goes out
+    // at once: one time-out, one NAK block, and every later block follows
+    // at once.
     config.faults = {{Fault::OurFrameLost, 4}};
     const Result r = simline::Run(config);
     EXPECT_EQ(r.endings, clean.endings) << Explain(config);
-    EXPECT_EQ(r.naksSent, 2) << Explain(config);
+    EXPECT_EQ(r.naksSent, 1) << Explain(config);
     // Gas 2 starts after the line was quiet for half a second (5 ticks), as
     // gas 1 asked again.
-    EXPECT_LE(r.ticks, clean.ticks + 2 * 10 + 4 + 5) << Explain(config);
+    EXPECT_LE(r.ticks, clean.ticks + 10 + 2 + 5) << Explain(config);
 }
 
 // A seeded campaign over the real control: dumps, calibration histories and

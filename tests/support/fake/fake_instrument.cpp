@@ -278,8 +278,9 @@ void FakeInstrument::HandleFrame(const QByteArray& frame)
         m_heldFrame = in;
         return;
     }
+    // One line: the frame held back reaches the instrument first.
     const std::optional<Incoming> held = std::exchange(m_heldFrame, std::nullopt);
-    for (const Incoming& next : held ? QList<Incoming>{in, *held} : QList<Incoming>{in}) {
+    for (const Incoming& next : held ? QList<Incoming>{*held, in} : QList<Incoming>{in}) {
         if (m_lateStage != 0)
             HoldBack(next);
         else

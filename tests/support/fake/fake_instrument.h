@@ -109,8 +109,10 @@ public:
                            // converter may put on the line
         AnswerLost,        // the instrument acts on the frame (a download
                            // moves on), but its answer is lost on the way
-        FrameHeld,         // the frame reaches the instrument only after the
-                           // program's next frame, and is acted on after it
+        FrameHeld,         // the line holds the frame back: it reaches the
+                           // instrument late, together with the program's
+                           // next frame and just ahead of it (a line keeps
+                           // each direction in order)
         HeldIntoNextRequest,// the instrument acts on the frame, but its
                            // answer is held back until the program's next
                            // request (a frame that is no ACK or NAK block)
