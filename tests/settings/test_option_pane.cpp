@@ -62,6 +62,17 @@ TEST_F(OptionPaneTest, ModelDefaultsAskWriteAndReadBack)
     EXPECT_FALSE(window->Download().UploadForm().IsLoaded());
 }
 
+TEST_F(OptionPaneTest, ModelQuestionTitleIsFixedInJapanese)
+{
+    SetResLanguage(ResLanguage::Japanese);
+    SettingsPanel& p = Panel(true);
+    prompt.ExpectBox(MsgResult::No);
+    p.cmdModel_Click(1);
+    ASSERT_EQ(prompt.boxes.size(), 1);
+    EXPECT_EQ(prompt.boxes.at(0).title, "Model Type");
+    EXPECT_EQ(prompt.boxes.at(0).text, p.cmdModel(1)->text() + " に設定しますか?");
+}
+
 TEST_F(OptionPaneTest, RefusedModelDefaultsNeitherReadBackNorBox)
 {
     SettingsPanel& p = Panel(true);
