@@ -17,26 +17,26 @@ namespace {
 const QString kSeparator = QStringLiteral(",");
 const QString kLineEnd = QStringLiteral("\r\n");
 
-// Captions that follow the display language, like the factory settings
-// dialog's choices; "L-LL"/"L-H" and "OFF"/"ON" are fixed texts there too.
-QString Choice(const QString& code, int idFor00, int idOther)
+// The fields are fixed English texts in every language, so that the logs of
+// PCs in different languages read alike; only the header is translated.
+QString Choice(const QString& code, const char* for00, const char* other)
 {
-    return GetResString(code == QLatin1String("00") ? idFor00 : idOther);
+    return QString::fromLatin1(code == QLatin1String("00") ? for00 : other);
 }
 
 QString OnOff(const QString& code)
 {
-    return code == QLatin1String("00") ? QStringLiteral("OFF") : QStringLiteral("ON");
+    return Choice(code, "OFF", "ON");
 }
 
 QString VibrationText(const QString& code)
 {
     if (code == QLatin1String("00"))
-        return GetResString(8023);
+        return QStringLiteral("Off");
     if (code == QLatin1String("01"))
-        return GetResString(8024);
+        return QStringLiteral("Only at power supply on");
     if (code == QLatin1String("02"))
-        return GetResString(8025);
+        return QStringLiteral("On");
     return QString();
 }
 
@@ -84,11 +84,11 @@ QStringList SettingsAuditFields(const clsInstrument& inst, const QDateTime& pcTi
                   inst.Model(),
                   QString::number(inst.RomNumber()),
                   inst.SUM(),
-                  Choice(inst.SpecType(), 8016, 8017),
-                  Choice(inst.ColdDistricts(), 8019, 8020),
-                  inst.OxyAlarmType() == QLatin1String("00") ? QStringLiteral("L-LL") : QStringLiteral("L-H"),
-                  Choice(inst.WarningType(), 8021, 8022),
-                  Choice(inst.AlarmType(), 8021, 8022),
+                  Choice(inst.SpecType(), "Domestic", "Foreign"),
+                  Choice(inst.ColdDistricts(), "Cold Districts", "Standard"),
+                  Choice(inst.OxyAlarmType(), "L-LL", "L-H"),
+                  Choice(inst.WarningType(), "Restart", "Keep"),
+                  Choice(inst.AlarmType(), "Restart", "Keep"),
                   VibrationText(inst.Vibration()),
                   QString::number(inst.BackLight()),
                   OnOff(inst.AlarmPassword()),

@@ -18,7 +18,8 @@ QStringList SettingsAuditHeader();
 
 // The 31 fields of one record: the PC time given, the instrument's time
 // (the PC time minus the record's clock offset), identity, options and both
-// gases' set points.
+// gases' set points. The option fields are the same English texts in every
+// language.
 QStringList SettingsAuditFields(const clsInstrument& instrument, const QDateTime& pcTime);
 
 // Appends the line of instrument to the audit log of suffix, first creating

@@ -9,7 +9,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QListView>
 #include <QMessageBox>
@@ -263,13 +265,54 @@ QString WidgetPrompt::GetSaveFileName(const FileRequest& request)
     return WithDefaultExt(path, request.defaultExt);
 }
 
+namespace {
+
+// The font named by the style of the face that draws it, when its family
+// lists that face. The font dialog selects its style by name, and a font
+// without one goes by a generic name ("Normal") that many families do not
+// list: the dialog would then open on the family's first listed style, which
+// may be an oblique or a light face.
+QFont WithFaceStyle(const QFont& font)
+{
+    QFont named = font;
+    const QString face = QFontInfo(font).styleName();
+    if (named.styleName().isEmpty() && QFontDatabase::styles(font.family()).contains(face))
+        named.setStyleName(face);
+    return named;
+}
+
+// The dialog's answer chosen, on a dialog that opened showing shown for the
+// font given: what the user left as it was shown keeps the given value. So
+// OK without a change returns the given font also where the dialog cannot
+// show it exactly: a bold or slant that the family has no face for, a size
+// between whole points, a family that is not installed.
+QFont KeepUntouched(const QFont& given, const QFont& shown, const QFont& chosen)
+{
+    QFont result = chosen;
+    if (chosen.family() == shown.family())
+        result.setFamilies(given.families());
+    if (chosen.styleName() == shown.styleName() && chosen.weight() == shown.weight()
+        && chosen.style() == shown.style()) {
+        result.setStyleName(given.styleName());
+        result.setWeight(given.weight());
+        result.setStyle(given.style());
+    }
+    if (chosen.pointSize() == shown.pointSize() && given.pointSizeF() > 0)
+        result.setPointSizeF(given.pointSizeF());
+    return result;
+}
+
+} // namespace
+
 bool WidgetPrompt::ChooseFont(QFont& font)
 {
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, font, Parent());
-    if (ok)
-        font = chosen;
-    return ok;
+    QFontDialog dialog(Parent());
+    dialog.setCurrentFont(WithFaceStyle(font));
+    const QFont shown = dialog.currentFont();
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    font = KeepUntouched(font, shown, dialog.selectedFont());
+    return true;
 }
 
 bool WidgetPrompt::ChooseColor(QColor& color)

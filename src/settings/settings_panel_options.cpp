@@ -41,7 +41,6 @@ enum : int {
     kIdDefaultFailed = 5882,
     kIdNowUploading = 6001,
     kIdModelQuestion = 10004,
-    kIdModelTitle = 5222,
 };
 
 bool Busy(const SharedState& state)
@@ -207,7 +206,8 @@ void SettingsPanel::cmdModel_Click(int Index)
     QvifPort* port = m_state.uclQvport;
     UploadStep step;
     step.questionId = kIdModelQuestion;
-    step.questionTitleId = kIdModelTitle;
+    // The title is the same in every language.
+    step.questionTitle = QStringLiteral("Model Type");
     step.questionArgs = {cmdModel(Index)->text()};
     step.askInEveryState = true;
     step.request = [&inst, port, Index] {

@@ -37,8 +37,10 @@ UploadOutcome RunUploadFrame(DownloadPanel& download, const UploadStep& step)
     QvifPort* port = download.State().uclQvport;
 
     if (owned || step.askInEveryState) {
-        const MsgResult answer = MsgBox(GetResStringV(step.questionId, step.questionArgs), MsgButtons::YesNo,
-                                        MsgIcon::Question, GetResString(step.questionTitleId), 1);
+        const QString title =
+            step.questionTitle.isEmpty() ? GetResString(step.questionTitleId) : step.questionTitle;
+        const MsgResult answer =
+            MsgBox(GetResStringV(step.questionId, step.questionArgs), MsgButtons::YesNo, MsgIcon::Question, title, 1);
         if (answer != MsgResult::Yes)
             return UploadOutcome::Declined;
     }

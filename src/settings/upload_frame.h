@@ -42,6 +42,8 @@ struct UploadStep {
     // The question's text and title (string-table ids and arguments).
     int questionId = 5309;     // "Update Ready?"
     int questionTitleId = 5310; // "Update"
+    // A fixed title that stands in place of questionTitleId when not empty.
+    QString questionTitle;
     QStringList questionArgs;
     // Ask and show the progress window even while another operation runs.
     bool askInEveryState = false;

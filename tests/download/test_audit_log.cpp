@@ -117,6 +117,47 @@ TEST_F(AuditLogTest, SuffixDisabledGasAndUnknownVibration)
         EXPECT_EQ(fields[i], QStringLiteral("-----")) << i;
 }
 
+// The option fields read the same whatever the program's language, so the
+// logs of a fleet's PCs agree; only the header follows the language.
+TEST_F(AuditLogTest, OptionFieldsAreEnglishUnderJapanese)
+{
+    struct Case {
+        const char* spec;
+        const char* cold;
+        const char* warning;
+        const char* alarm;
+        const char* vibration;
+        const char* fields; // columns 10, 11, 13, 14 and 15
+    };
+    const Case cases[] = {
+        {"00", "01", "00", "01", "01", "Domestic,Standard,Restart,Keep,Only at power supply on"},
+        {"01", "00", "01", "00", "00", "Foreign,Cold Districts,Keep,Restart,Off"},
+        {"01", "00", "01", "00", "02", "Foreign,Cold Districts,Keep,Restart,On"},
+    };
+    SetResLanguage(ResLanguage::Japanese);
+    for (const Case& c : cases) {
+        clsInstrument inst = SampleInstrument();
+        inst.SetSpecType(QString::fromLatin1(c.spec));
+        inst.SetColdDistricts(QString::fromLatin1(c.cold));
+        inst.SetWarningType(QString::fromLatin1(c.warning));
+        inst.SetAlarmType(QString::fromLatin1(c.alarm));
+        inst.SetVibration(QString::fromLatin1(c.vibration));
+        const QStringList f = SettingsAuditFields(inst, MakeDate(2026, 1, 2));
+        EXPECT_EQ(QStringList({f[9], f[10], f[12], f[13], f[14]}).join(QLatin1Char(',')).toStdString(), c.fields);
+    }
+
+    ASSERT_TRUE(AppendSettingsAudit(SampleInstrument(), QString(), MakeDate(2026, 1, 2)));
+    const QStringList lines = Lines(home.file("Pelkar_Setting.csv"));
+    ASSERT_EQ(lines.size(), 2);
+    const QStringList header = lines[0].split(QLatin1Char(','));
+    ASSERT_EQ(header.size(), 31);
+    EXPECT_EQ(header[9].toStdString(), "仕向け");
+    EXPECT_EQ(header[14].toStdString(), "ﾊﾞｲﾌﾞﾚｰｼｮﾝ");
+    EXPECT_TRUE(lines[1].contains(QStringLiteral(",Domestic,Standard,L-H,Restart,Keep,Only at power supply on,")))
+        << lines[1].toStdString();
+    SetResLanguage(ResLanguage::English);
+}
+
 TEST_F(AuditLogTest, ExistingFileIsOnlyAppendedTo)
 {
     {

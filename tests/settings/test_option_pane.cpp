@@ -9,17 +9,21 @@
 #include "common/prompt.h"
 #include "download/frmUpload.h"
 #include "graph/ucltalgraph.h"
+#include "mainwindow/widget_prompt.h"
 #include "settings/factory_settings.h"
 #include "settings/frmFsDialog.h"
 #include "settings/instrument_panel.h"
 #include "views/view_panel.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QFontDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -60,6 +64,17 @@ TEST_F(OptionPaneTest, ModelDefaultsAskWriteAndReadBack)
     ASSERT_TRUE(audit.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(audit.readAll()).count("\r\n"), 2);
     EXPECT_FALSE(window->Download().UploadForm().IsLoaded());
+}
+
+TEST_F(OptionPaneTest, ModelQuestionTitleIsFixedInJapanese)
+{
+    SetResLanguage(ResLanguage::Japanese);
+    SettingsPanel& p = Panel(true);
+    prompt.ExpectBox(MsgResult::No);
+    p.cmdModel_Click(1);
+    ASSERT_EQ(prompt.boxes.size(), 1);
+    EXPECT_EQ(prompt.boxes.at(0).title, "Model Type");
+    EXPECT_EQ(prompt.boxes.at(0).text, p.cmdModel(1)->text() + " に設定しますか?");
 }
 
 TEST_F(OptionPaneTest, RefusedModelDefaultsNeitherReadBackNorBox)
@@ -310,6 +325,41 @@ TEST_F(OptionPaneTest, FontCaption)
     prompt.ExpectFont(false);
     p.cmdOptionDisp_Click(0);
     EXPECT_EQ(p.cmdOptionDisp(0)->text(), "Arial(9)");
+}
+
+// The real font dialog, accepted without a change: the button and the
+// settings file keep the display font as it was.
+TEST_F(OptionPaneTest, FontDialogOkWithoutChangeKeepsTheSettingsFile)
+{
+    const char* const lines[] = {"Font\t'DejaVu Sans'\t9\tFalse\tFalse\tFalse",
+                                 "Font\t'IPAGothic'\t9\tTrue\tFalse\tTrue"};
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        window.reset();
+        {
+            QFile ini(home.file("Pelkar.ini"));
+            ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+            ini.write(QByteArray(line) + "\r\n");
+        }
+        SettingsPanel& p = Panel();
+        const QString caption = p.cmdOptionDisp(0)->text();
+        WidgetPrompt dialogs;
+        SetPrompt(&dialogs);
+        QTimer::singleShot(0, [] {
+            auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->accept();
+        });
+        p.cmdOptionDisp_Click(0);
+        SetPrompt(&prompt);
+        EXPECT_EQ(p.cmdOptionDisp(0)->text(), caption);
+        EXPECT_EQ(window->SaveAppSettings(), QString());
+        QFile ini(home.file("Pelkar.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+        const QStringList saved = QString::fromUtf8(ini.readAll()).split(QStringLiteral("\r\n"));
+        EXPECT_TRUE(saved.contains(QString::fromLatin1(line)))
+            << saved.filter(QStringLiteral("Font\t")).join(QLatin1Char(' ')).toStdString();
+    }
 }
 
 TEST_F(OptionPaneTest, FactoryDialogMarksOnlyWhatChanged)
