@@ -59,3 +59,12 @@ QColor FocusCueColor(std::initializer_list<QColor> under, const QColor& preferre
     }
     return end;
 }
+
+QColor MutedHighlight(const QColor& highlight, const QColor& base)
+{
+    constexpr double kShare = 0.3;
+    const QColor h = highlight.toRgb();
+    const QColor b = base.toRgb();
+    const auto mix = [](double from, double to) { return static_cast<float>(to + (from - to) * kShare); };
+    return QColor::fromRgbF(mix(h.redF(), b.redF()), mix(h.greenF(), b.greenF()), mix(h.blueF(), b.blueF()));
+}

@@ -22,3 +22,10 @@ double ContrastRatio(const QColor& a, const QColor& b);
 // toward black or toward white, whichever stands out more, just far enough.
 // Over a single colour the cue always reaches 4.5 to 1.
 QColor FocusCueColor(std::initializer_list<QColor> under, const QColor& preferred);
+
+// The fill of the selection in a list, tree or grid without the keyboard
+// focus: `highlight` mixed into `base` at three parts in ten. A tint that
+// keeps the current item in sight, under which the text colour reads almost
+// as well as on the background, and that stands apart from the full
+// `highlight` of the control that has the focus.
+QColor MutedHighlight(const QColor& highlight, const QColor& base);

@@ -24,9 +24,11 @@ frmMain::frmMain(QvifPort* port, QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("frmMain"));
     resize(Px(kMinWindowWidth), Px(kMinWindowHeight));
     // In this window and every window it opens, Enter presses the focused
-    // button, and the focused push button wears its focus frame.
+    // button, the focused push button wears its focus frame, and only the
+    // focused list, tree or grid shows its selection in the full colour.
     EnterPressesFocusedButton();
     FocusCueOnPushButtons();
+    MutedSelectionWithoutFocus();
     if (port) {
         m_state.uclQvport = port;
     } else {

@@ -5,9 +5,11 @@
 // column), namely the control named by the case, and that control shows the
 // focus: it looks different with the focus than without it, and a list or
 // grid with items has a current item (in a grid a data cell, never a
-// caption). The table runs in both languages: the layout of the panels
-// differs between them. With PELKAR_SHOTS=<folder> each case saves a
-// picture of the window at its focus stop.
+// caption); only that control shows its selection in the full selection
+// colour, every other list, tree or grid a muted tint. The table runs in
+// both languages: the layout of the panels differs between them. With
+// PELKAR_SHOTS=<folder> each case saves a picture of the window at its
+// focus stop.
 #include "main_window_fixture.h"
 #include "../settings/gas_channel.h"
 #include "../views/view_db_fixture.h"
@@ -40,6 +42,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QGroupBox>
+#include <QHash>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -381,6 +385,19 @@ const FocusCase kCases[] = {
      },
      [](FocusFixture&) { Press(Qt::Key_Backtab, Qt::ShiftModifier); },
      [](FocusFixture& f) -> QWidget* { return f.w.View().cmbBrowse; }},
+    // The summary's cell picked by the arrow keys no longer looks focused
+    // once Tab has left the summary.
+    {"TabFromTheSummaryToTheTable", 3,
+     [](FocusFixture& f) {
+         ViewRecord(f, false);
+         FocusOn(f.w.View().vfgSummary);
+     },
+     [](FocusFixture&) {
+         Press(Qt::Key_Down);
+         Press(Qt::Key_Tab);
+         Press(Qt::Key_Down);
+     },
+     [](FocusFixture& f) -> QWidget* { return f.w.View().vfgBrowse; }},
     {"TabFromTheTable", 3,
      [](FocusFixture& f) {
          ViewRecord(f, false);
@@ -540,6 +557,22 @@ const FocusCase kCases[] = {
      },
      [](FocusFixture&) { Press(Qt::Key_Space); },
      [](FocusFixture& f) -> QWidget* { return f.w.Settings().cmdOption(0); }},
+    // A cell picked by the arrow keys in each grid: on Span neither grid
+    // looks focused.
+    {"TabFromTheCalibrationGridToSpan", 5,
+     [](FocusFixture& f) {
+         SettingsConnected(f);
+         f.w.Settings().cmdOption(2)->click();
+         FocusOn(f.w.Settings().vfgOption);
+         Press(Qt::Key_Down);
+         FocusOn(f.w.Settings().vfgCal);
+     },
+     [](FocusFixture&) {
+         Press(Qt::Key_Down);
+         Press(Qt::Key_Tab);
+         Press(Qt::Key_Tab);
+     },
+     [](FocusFixture& f) -> QWidget* { return f.w.Settings().cmdCal(1); }},
     {"CalibrationButton", 5,
      [](FocusFixture& f) {
          SettingsConnected(f);
@@ -681,6 +714,49 @@ void ExpectShowsFocus(QWidget* focus, const std::string& where)
     }
 }
 
+// The colour of most of a picture's pixels.
+QColor FillOf(const QImage& picture)
+{
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            ++counts[picture.pixel(x, y)];
+    QRgb most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(most))
+            most = it.key();
+    return QColor::fromRgb(most);
+}
+
+// Only the control with the focus shows its selection in the full selection
+// colour (give or take a style's shading): every other shown list, tree or
+// grid of window whose current item is selected fills it with a tint that
+// stands clearly apart from the full colour and under which its text stays
+// readable.
+void ExpectOnlyTheFocusedSelectionInFull(QWidget* window, const std::string& where)
+{
+    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
+        const QModelIndex current = view->currentIndex();
+        if (qobject_cast<QHeaderView*>(view) || !view->isVisible() || !current.isValid()
+            || !view->selectionModel()->isSelected(current))
+            continue;
+        const QRect cell = view->visualRect(current) & view->viewport()->rect();
+        if (cell.width() < 4 || cell.height() < 4)
+            continue;
+        const std::string name = where + ": " + Describe(view).toStdString();
+        const QColor fill = FillOf(view->viewport()->grab(cell).toImage());
+        const QColor full = view->palette().color(QPalette::Active, QPalette::Highlight);
+        if (view->hasFocus()) {
+            EXPECT_LT(ContrastRatio(fill, full), 1.1)
+                << name << " has the focus, its selection is " << fill.name().toStdString();
+            continue;
+        }
+        EXPECT_GE(ContrastRatio(fill, full), 2.0) << name << " looks focused: " << fill.name().toStdString();
+        EXPECT_GE(ContrastRatio(fill, view->palette().color(QPalette::Inactive, QPalette::HighlightedText)), 4.5)
+            << name << ": its selected text is hard to read on " << fill.name().toStdString();
+    }
+}
+
 // Saves a picture of the window under PELKAR_SHOTS, for a look at each stop.
 void SaveShot(QWidget& window, const std::string& name)
 {
@@ -797,6 +873,7 @@ TEST_P(FocusTest, StaysInThePanel)
     EXPECT_TRUE(focus == expected || expected->isAncestorOf(focus))
         << where << ", expected on " << Describe(expected).toStdString();
     SaveShot(w, ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    ExpectOnlyTheFocusedSelectionInFull(&w, where);
     ExpectShowsFocus(focus, where);
 }
 
@@ -1041,7 +1118,8 @@ class KeyboardReachTest : public FocusTest {};
 INSTANTIATE_TEST_SUITE_P(Languages, KeyboardReachTest, kBothLanguages, OnlyLanguageName);
 
 // In the Data View window of an alarm trend, Enter presses the focused
-// button: Summary shows the summary, Return closes the window.
+// button: Summary shows the summary, Return closes the window. Only the grid
+// with the focus shows its current cell in the full selection colour.
 TEST_P(KeyboardReachTest, EnterInTheDataViewWindow)
 {
     SetResLanguage(std::get<1>(GetParam()));
@@ -1065,6 +1143,14 @@ TEST_P(KeyboardReachTest, EnterInTheDataViewWindow)
         FocusOn(view->cmdBrowse(3));
         PressEnter(false);
         summaryShown = hidden && view->vfgSummary->isVisible();
+        // A cell picked in the summary, then the table's: only the table
+        // looks focused.
+        FocusOn(view->vfgSummary);
+        Press(Qt::Key_Down);
+        FocusOn(view->vfgBrowse);
+        Press(Qt::Key_Down);
+        SaveShot(*view, "DataViewWindowTable_" + LanguageName(GetParam()));
+        ExpectOnlyTheFocusedSelectionInFull(view, "Data View window");
         FocusOn(view->cmdBrowse(4));
         PressEnter(true);
         closed = !view->isVisible();

@@ -1,10 +1,12 @@
 #include "common/widgets/keyboard_cues.h"
 
+#include "common/colors.h"
 #include "common/focus_frame.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -143,6 +145,16 @@ void FocusCueOnPushButtons()
 void EnterPressesFocusedButton()
 {
     InstallForTheApplication<EnterPressesButton>();
+}
+
+void MutedSelectionWithoutFocus()
+{
+    QPalette palette = QApplication::palette();
+    const QColor highlight = palette.color(QPalette::Active, QPalette::Highlight);
+    palette.setColor(QPalette::Inactive, QPalette::Highlight,
+                     MutedHighlight(highlight, palette.color(QPalette::Active, QPalette::Base)));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, palette.color(QPalette::Active, QPalette::Text));
+    QApplication::setPalette(palette);
 }
 
 void TabToCheckedOption(const QList<QAbstractButton*>& options)

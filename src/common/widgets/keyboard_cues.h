@@ -30,6 +30,16 @@ void TabToCheckedOption(const QList<QAbstractButton*>& options);
 // installs it.
 void FocusCueOnPushButtons();
 
+// Only the control with the keyboard focus shows its selection in the full
+// selection colour: a list, tree or grid without the focus (and every
+// control of a window that is not the active one) shows its selected item or
+// current cell in a muted tint of it (`MutedHighlight`), with its text in the
+// text colour. Qt draws those in the palette's Inactive colours, which the
+// style leaves equal to the active ones, so two grids would look focused at
+// once. Sets the application's palette; the main window calls it, so it
+// holds for every window of the program.
+void MutedSelectionWithoutFocus();
+
 // Enter and the keypad's Enter press the push button or tool button that
 // has the focus, as Space does, in every window of the program. Qt leaves
 // Enter to a dialog's default button and lets only an "auto default" push
