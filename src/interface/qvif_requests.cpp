@@ -50,6 +50,7 @@ void uclQvif::StartRequest(const QByteArray& command, int state, bool settle)
         Settle();
     const QByteArray frame = BuildFrame(command, Wire::EOT);
     // A request has one start: what arrived before it is no answer to it.
+    DropReceived(std::exchange(m_idleBuffer, {}));
     DropReceived(std::exchange(m_receiveBuffer, {}));
     // The history's request keeps its gas number in its echo.
     m_requestEcho = command.left(command.startsWith("IH,") ? 7 : 5);
@@ -59,8 +60,10 @@ void uclQvif::StartRequest(const QByteArray& command, int state, bool settle)
     m_linesMissing = false;
     m_lineDisturbed = false;
     m_firstBlockTaken = false;
-    if (state == 3)
+    if (state == 3) {
         m_exchange.Start(m_requestEcho);
+        m_modelEcho = m_requestEcho;
+    }
     m_status = state;
     DataSend(frame, true);
 }

@@ -351,14 +351,14 @@ void uclQvif::ReceiveData(const QByteArray& data, bool viaIrda)
     if (!Waiting(m_status)) {
         // A request has one end: what comes after it, up to the next request,
         // is neither parsed nor answered, and changes no state.
-        DropReceived(data);
+        ReceiveBetweenRequests(data);
         return;
     }
     App().AnswerReceived = true;
     m_receiveBuffer.append(data);
     if (m_cancel) {
         m_status = 8;
-        DropReceived(std::exchange(m_receiveBuffer, {}));
+        ReceiveBetweenRequests(std::exchange(m_receiveBuffer, {}));
         return;
     }
     while (Waiting(m_status)) {
@@ -398,7 +398,32 @@ void uclQvif::ReceiveData(const QByteArray& data, bool viaIrda)
         ReceiveAnswer(piece->bytes, viaIrda);
     }
     if (!Waiting(m_status) && !m_receiveBuffer.isEmpty())
-        DropReceived(std::exchange(m_receiveBuffer, {}));
+        ReceiveBetweenRequests(std::exchange(m_receiveBuffer, {}));
+}
+
+void uclQvif::ReceiveBetweenRequests(const QByteArray& data)
+{
+    // Logged and dropped piece by piece; a frame begun waits for its end
+    // (or for the next request, which drops it).
+    m_idleBuffer.append(data);
+    while (std::optional<LinePiece> piece = CutPiece(m_idleBuffer)) {
+        DropReceived(piece->bytes);
+        if (piece->kind == LinePiece::Kind::Frame)
+            NoteUntakenBlock(piece->bytes);
+    }
+}
+
+void uclQvif::NoteUntakenBlock(const QByteArray& frame)
+{
+    // A good block of the download the exchange model follows, arriving
+    // where no request takes it: the instrument sent it, so the model keeps
+    // only the readings in which it did. It is never taken. Anything else
+    // (another command's answer, a refusal, a garbled frame) tells nothing.
+    if (m_modelEcho.isEmpty() || frame.size() < kShortestAnswer || frame.at(0) != Wire::STX
+        || !FrameChecksumOk(frame) || frame.mid(5, m_modelEcho.size()) != m_modelEcho || frame.at(10) == Wire::NAK)
+        return;
+    const bool history = m_modelEcho.startsWith("IH");
+    m_exchange.Decline(m_exchange.Judge(frame, history ? std::nullopt : BlockHeaderNumber(frame)));
 }
 
 void uclQvif::ReceiveAnswer(const QByteArray& frame, bool viaIrda)
@@ -411,6 +436,7 @@ void uclQvif::ReceiveAnswer(const QByteArray& frame, bool viaIrda)
         // the request before are still about: the next request settles.
         AddLog(QStringLiteral("<<< Answer of another request: dropped >>>"));
         m_unsettled = true;
+        NoteUntakenBlock(frame);
         return;
     case AnswerCheck::Garbled:
         // Noise may have the shape of a frame: a garbled frame tells

@@ -179,6 +179,13 @@ private:
     // Logs bytes that no request takes (why: the note, when not that they
     // came outside a request).
     void DropReceived(const QByteArray& bytes, const QString& why = {});
+    // Bytes that arrive while no request waits (or after the running one
+    // ended): logged and dropped, each block of the followed download told
+    // to the exchange model.
+    void ReceiveBetweenRequests(const QByteArray& data);
+    // A frame no request takes: where it is a good block of the download
+    // the exchange model follows, the model learns that it was sent.
+    void NoteUntakenBlock(const QByteArray& frame);
     bool SerialLogOn() const { return m_serialFileNo >= 1; }
     // Starts a request: waits for a quiet line where the request before
     // left frames on their way (settle), drops what arrived, notes whose
@@ -291,6 +298,10 @@ private:
     bool m_linesMissing = false;
     // What the download's blocks answer (fed by DataSend and ReceiveData).
     BlockExchange m_exchange;
+    // The whole echo of the download the model follows (the last one
+    // started), and bytes received between requests not yet cut.
+    QByteArray m_modelEcho;
+    QByteArray m_idleBuffer;
     // Trends are stored once by their number, or by date and kind, and
     // calibration entries by their date, so their downloads take a block the
     // bytes cannot place; a dump list and the power events (equal events
