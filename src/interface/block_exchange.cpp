@@ -27,6 +27,9 @@ struct BlockExchange::State {
     int request = -1;
     int index = -1;
     std::int64_t from = 0;
+    // The instrument's current block is the one whose bytes the reading
+    // holds (Reading::held): no ACK block or request was heard since it came.
+    bool held = false;
 
     bool operator==(const State&) const = default;
 };
@@ -40,7 +43,8 @@ struct StateHash {
     {
         std::size_t h = std::hash<std::int64_t>()(s.from);
         h = h * 1000003u ^ std::hash<int>()(s.request);
-        return h * 1000003u ^ std::hash<int>()(s.index);
+        h = h * 1000003u ^ std::hash<int>()(s.index);
+        return h * 2u + (s.held ? 1u : 0u);
     }
 };
 
@@ -134,12 +138,14 @@ void BlockExchange::Explore(const Reading& r, Visit&& visit, Reached&& reached) 
         case Ask::Request:
             s.request = f.request;
             s.index = f.request == m_request ? 0 : kAnyBlock;
+            s.held = false;
             break;
         case Ask::Ack:
             if (s.request < 0)
                 return block; // no download under way: nothing to go on to
             if (s.index >= 0)
                 ++s.index;
+            s.held = false;
             break;
         case Ask::Nak:
             if (s.request < 0)
@@ -148,11 +154,12 @@ void BlockExchange::Explore(const Reading& r, Visit&& visit, Reached&& reached) 
         }
         block.request = s.request;
         block.index = s.index;
+        block.held = s.held;
         return block;
     };
 
     std::unordered_set<State, StateHash> seen;
-    std::vector<State> work{State{r.request, r.index, r.from}};
+    std::vector<State> work{State{r.request, r.index, r.from, !r.held.isEmpty()}};
     seen.insert(work.front());
     reached(work.front());
     const auto reach = [&](const State& s) {
@@ -179,12 +186,12 @@ void BlockExchange::Explore(const Reading& r, Visit&& visit, Reached&& reached) 
                 const State block = hear(x, front);
                 x.from = s.from + 1;
                 visit(x, block);
-                reach(State{s.request, s.index, runEnd - 1});
+                reach(State{s.request, s.index, runEnd - 1, s.held});
                 continue;
             }
         }
         // The oldest frame was lost on the way (or heard and not acted on).
-        reach(State{s.request, s.index, s.from + 1});
+        reach(State{s.request, s.index, s.from + 1, s.held});
         // It was heard; its block arrives now, or is lost and a later one
         // comes. The line keeps our frames in order, so no later frame of
         // ours is heard before it.
@@ -243,6 +250,10 @@ BlockExchange::Judgement BlockExchange::Judge(const QByteArray& block, std::opti
     for (const Reading& r : m_readings) {
         Explore(r, [&](const State& s, const State& sent) {
             if (sent.request < 0)
+                return;
+            // A block sent again is the same bytes: where the reading knows
+            // the instrument's current block, no other block fits it.
+            if (sent.held && block != r.held)
                 return;
             Reading x = With(r, s);
             if (sent.request != m_request) {
@@ -344,7 +355,7 @@ BlockExchange::Judgement BlockExchange::Judge(const QByteArray& block, std::opti
     return j;
 }
 
-void BlockExchange::Resolve(const Judgement& judgement, bool taken)
+void BlockExchange::Resolve(const Judgement& judgement, bool taken, bool bytesHold)
 {
     if (m_lost)
         return;
@@ -375,6 +386,10 @@ void BlockExchange::Resolve(const Judgement& judgement, bool taken)
     next.reserve(judgement.m_outcomes.size());
     for (const Judgement::Outcome& o : judgement.m_outcomes) {
         Reading r = o.reading;
+        // The block that arrived is the instrument's current block now; its
+        // bytes are the block's own where its data passed.
+        if (taken || bytesHold)
+            r.held = judgement.m_block;
         if (taken && o.kind == Judgement::Kind::New) {
             r.got += 1;
             r.lastGot = judgement.m_block;
@@ -386,12 +401,12 @@ void BlockExchange::Resolve(const Judgement& judgement, bool taken)
 
 void BlockExchange::Accept(const Judgement& judgement)
 {
-    Resolve(judgement, true);
+    Resolve(judgement, true, true);
 }
 
-void BlockExchange::Decline(const Judgement& judgement)
+void BlockExchange::Decline(const Judgement& judgement, bool bytesHold)
 {
-    Resolve(judgement, false);
+    Resolve(judgement, false, bytesHold);
 }
 
 std::vector<BlockExchange::Reading> BlockExchange::Arrivals() const
@@ -422,6 +437,8 @@ BlockExchange::Reading BlockExchange::With(const Reading& r, const State& s)
     x.request = s.request;
     x.index = s.index;
     x.from = s.from;
+    if (!s.held)
+        x.held.clear();
     return x;
 }
 
@@ -447,7 +464,9 @@ void BlockExchange::Merge(std::vector<T>& items, Get reading, Tag tag) const
             keyed.push_back({Key(tag(items[i]), r.request, r.index, r.got), i});
     }
     const auto sameExceptFrames = [&](const Keyed& a, const Keyed& b) {
-        return a.key == b.key && reading(items[a.item]).lastGot == reading(items[b.item]).lastGot;
+        const Reading& x = reading(items[a.item]);
+        const Reading& y = reading(items[b.item]);
+        return a.key == b.key && x.lastGot == y.lastGot && x.held == y.held;
     };
     // a has every frame of ours that b has yet to hear: losing the others
     // brings a to b.
@@ -459,6 +478,8 @@ void BlockExchange::Merge(std::vector<T>& items, Get reading, Tag tag) const
         const Reading& y = reading(items[b.item]);
         if (x.lastGot != y.lastGot)
             return x.lastGot < y.lastGot;
+        if (x.held != y.held)
+            return x.held < y.held;
         return x.from < y.from;
     });
     // Sorted so, an item is covered, if at all, by the first kept in its

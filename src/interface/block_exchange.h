@@ -47,8 +47,15 @@
 //
 // The model follows every reading of the line that fits what the control
 // saw. A reading is the instrument's current block (of which request, which
-// index), which frames of ours it has yet to hear, and how many blocks the
-// program has taken of the current request. A block's verdict is the same
+// index, and its bytes where a copy of it arrived since the instrument last
+// moved on), which frames of ours it has yet to hear, and how many blocks
+// the program has taken of the current request. A block whose data passed
+// their checks is sent again as the same bytes (as a repeat of the block
+// taken last is known by its bytes), so where a reading knows the current
+// block, a NAK block or a late copy brings only those bytes. The control also tells the model of
+// blocks of this download that arrive where no request takes them (after
+// the download ended, or while a read or write waits): each narrows the
+// readings, and none is taken. A block's verdict is the same
 // in every reading (take it, it is a repeat, it is a stale block), or the
 // bytes cannot tell. An ACK block is advised only when it asks for the
 // block the program needs next in every reading: a second ACK for the same
@@ -105,6 +112,8 @@ private:
         std::int64_t from = 0;  // the oldest frame of ours it has yet to hear
         int got = 0;            // blocks of the current request taken
         QByteArray lastGot;     // the bytes of block got - 1
+        QByteArray held;        // the bytes of the instrument's current
+                                // block, where known (empty: not known)
     };
 
 public:
@@ -151,8 +160,10 @@ public:
     void Accept(const Judgement& judgement);
     // The block was not taken: its data failed, it may belong to another
     // request, or its number fits no reading. The instrument moved as
-    // judged; the program has no more.
-    void Decline(const Judgement& judgement);
+    // judged; the program has no more. bytesHold: its data passed the
+    // checks its kind has, so a copy of it sent again is these bytes (a
+    // block whose data failed may come right the next time).
+    void Decline(const Judgement& judgement, bool bytesHold = false);
     // A block of this request's kind arrived garbled (its echo intact, its
     // checksum wrong): the instrument sent a block, of this request or of
     // an earlier one.
@@ -191,7 +202,7 @@ private:
     template <class T, class Get, class Tag>
     void Merge(std::vector<T>& items, Get reading, Tag tag) const;
     void Keep(std::vector<Reading> readings);
-    void Resolve(const Judgement& judgement, bool taken);
+    void Resolve(const Judgement& judgement, bool taken, bool bytesHold);
 
     std::vector<Reading> m_readings;
     std::deque<Frame> m_sent;    // every frame some reading has yet to hear

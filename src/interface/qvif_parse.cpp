@@ -669,6 +669,27 @@ bool IsHexText(const QByteArray& text)
 
 } // namespace
 
+bool uclQvif::DumpBlockPasses(const QByteArray& frame) const
+{
+    if (m_modelEcho != "EP,R," && m_modelEcho != "EF,R,")
+        return false;
+    const qsizetype etx = frame.lastIndexOf(Wire::ETX);
+    if (etx < 10)
+        return false;
+    // Token 3 of the parameters (fields split at "," or CR, empty ones
+    // dropped) holds the memory as hex digits, as the dump handler reads it.
+    QByteArray params = frame.mid(10, etx - 10);
+    params.replace(Wire::CR, ',');
+    int k = 0;
+    for (const QByteArray& field : params.split(',')) {
+        if (field.isEmpty())
+            continue;
+        if (k++ == 3)
+            return IsHexText(field);
+    }
+    return false;
+}
+
 bool uclQvif::HandleRecordBlock(const Answer& a)
 {
     const QByteArray& c = a.code;

@@ -423,7 +423,8 @@ void uclQvif::NoteUntakenBlock(const QByteArray& frame)
         || !FrameChecksumOk(frame) || frame.mid(5, m_modelEcho.size()) != m_modelEcho || frame.at(10) == Wire::NAK)
         return;
     const bool history = m_modelEcho.startsWith("IH");
-    m_exchange.Decline(m_exchange.Judge(frame, history ? std::nullopt : BlockHeaderNumber(frame)));
+    m_exchange.Decline(m_exchange.Judge(frame, history ? std::nullopt : BlockHeaderNumber(frame)),
+                       DumpBlockPasses(frame));
 }
 
 void uclQvif::ReceiveAnswer(const QByteArray& frame, bool viaIrda)
@@ -477,13 +478,13 @@ void uclQvif::ReceiveFrame(const QByteArray& frame, bool viaIrda)
         = m_exchange.Judge(frame, history ? std::nullopt : BlockHeaderNumber(frame));
     switch (judged.Verdict()) {
     case BlockExchange::Verdict::Lost:
-        m_exchange.Decline(judged);
+        m_exchange.Decline(judged, DumpBlockPasses(frame));
         EndDisturbed();
         return;
     case BlockExchange::Verdict::Stale:
         // A block of an earlier request that was still on its way: nothing
         // of it is taken, and this request's answer may still come.
-        m_exchange.Decline(judged);
+        m_exchange.Decline(judged, DumpBlockPasses(frame));
         AddLog(QStringLiteral("<<< Block of an earlier request >>>"));
         m_unsettled = true;
         return;
@@ -491,14 +492,14 @@ void uclQvif::ReceiveFrame(const QByteArray& frame, bool viaIrda)
         // Never taken on a guess: the request is asked again until the line
         // tells. Each such block uses up a frame that could still have been
         // answered, so this ends.
-        m_exchange.Decline(judged);
+        m_exchange.Decline(judged, DumpBlockPasses(frame));
         AddLog(QStringLiteral("<<< Block may be of an earlier request >>>"));
         m_unsettled = true;
         SendKeepingReceived(AskAgainFrame(), false);
         return;
     case BlockExchange::Verdict::Misnumbered:
         // Its number fits no block this request can be at: never taken.
-        m_exchange.Decline(judged);
+        m_exchange.Decline(judged, DumpBlockPasses(frame));
         AddLog(QStringLiteral("<<< Block number fits no block of this request >>>"));
         AskAgainAfterBadFrame(viaIrda);
         return;
@@ -510,7 +511,7 @@ void uclQvif::ReceiveFrame(const QByteArray& frame, bool viaIrda)
         return;
     case BlockExchange::Verdict::CannotTell:
         if (!m_takeUnplaced) {
-            m_exchange.Decline(judged);
+            m_exchange.Decline(judged, DumpBlockPasses(frame));
             EndDisturbed();
             return;
         }

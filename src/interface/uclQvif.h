@@ -186,6 +186,10 @@ private:
     // A frame no request takes: where it is a good block of the download
     // the exchange model follows, the model learns that it was sent.
     void NoteUntakenBlock(const QByteArray& frame);
+    // A dump block whose data pass the dump's own check (hex digits): the
+    // exchange model may then know it by its bytes though it is not taken.
+    // Record blocks are known so only once their lines passed.
+    bool DumpBlockPasses(const QByteArray& frame) const;
     bool SerialLogOn() const { return m_serialFileNo >= 1; }
     // Starts a request: waits for a quiet line where the request before
     // left frames on their way (settle), drops what arrived, notes whose

@@ -208,6 +208,34 @@ TEST(BlockExchange, BlocksOfAnEarlierRequestAreNeverTaken)
     EXPECT_GE(asked, 2); // the ACK block and the NAK block
 }
 
+// A block sent again is the same bytes. Where a failed dump's last block
+// arrived and only a NAK block of it may still be heard, a stale block can
+// only be that block again: the next dump's first block with other bytes is
+// taken at once, and one with the same bytes is asked for again.
+TEST(BlockExchange, AStaleBlockIsTheBlockTheInstrumentHolds)
+{
+    const auto block = [](char data) {
+        return FromStx(BuildFrame("EP,R,0000,0000,00," + QByteArray(32, data), Wire::ETB));
+    };
+    BlockExchange model;
+    model.Start("EP,R,");
+    model.Sent(Ask::Request);
+    model.Accept(model.Judge(block('A'), 0));
+    model.Sent(Ask::Ack);
+    model.Sent(Ask::Nak); // a time-out
+    const auto judged = model.Judge(block('B'), 0);
+    ASSERT_EQ(judged.Verdict(), Verdict::Take);
+    model.Accept(judged); // the dump then fails: the NAK block may still be heard
+
+    for (char data : {'C', 'B'}) {
+        SCOPED_TRACE(data);
+        BlockExchange next = model;
+        next.Start("EP,R,");
+        next.Sent(Ask::Request);
+        EXPECT_EQ(next.Judge(block(data), 0).Verdict(), data == 'B' ? Verdict::MayBeStale : Verdict::Take);
+    }
+}
+
 // Every frame of ours still to be heard is kept, but readings merge as they
 // form: a block judged after many time-outs follows one reading.
 TEST(BlockExchange, ManyFramesPendingAreFollowedAsOneReading)
