@@ -53,8 +53,9 @@ public:
     virtual clsAlarms* Alarms() const = 0;
     virtual void SetAlarmsRef(clsAlarms* alarms) = 0;
 
-    // 5: while true, arriving answers are thrown away and the request ends
-    // cancelled (state 8).
+    // 5: while true, a waiting request ends cancelled (state 8) at the next
+    // tick, whether the instrument answers or not; what arrives is thrown
+    // away.
     virtual bool Cancel() const = 0;
     virtual void SetCancel(bool cancel) = 0;
 

@@ -139,16 +139,17 @@ public:
     // (STX ... ETX, checksum, ETB or EOT), CRs outside a frame and noise;
     // each frame is checked, then judged and taken, acknowledged or asked
     // for again, until the request ends. A frame that passes the checksum
-    // but carries another request's echo (code and mode) is logged and
-    // dropped: it moves nothing and asks for nothing. During a download each
-    // checked block is judged by the exchange model (BlockExchange) before
-    // its data are read: a repeat is not taken again, a block of an earlier
-    // request never, and a block the bytes cannot place fails a dump list
-    // and the power events (trends and calibration entries take it: they
-    // are stored once); lines the instrument left
-    // out fail the download at once. What arrives after the request has
-    // ended, up to the next one, is logged and dropped. Public for the
-    // robustness tests.
+    // but does not repeat the request's whole echo (code and mode, and the
+    // history's gas number) is logged and dropped: it moves nothing and
+    // asks for nothing. During a download each checked block is judged by
+    // the exchange model (BlockExchange) before its data are read: a repeat
+    // is not taken again, a block of an earlier request never, and a block
+    // the bytes cannot place fails a dump list and the power events (trends
+    // and calibration entries take it: they are stored once); lines the
+    // instrument left out fail the download at once. What arrives after the
+    // request has ended, up to the next one, is logged and dropped (a block
+    // of the download the model follows still tells it that it was sent).
+    // Public for the robustness tests.
     void ReceiveData(const QByteArray& data, bool viaIrda);
 
     // True while a request waits for a quiet line before it starts (see
