@@ -20,6 +20,8 @@ constexpr int kTickMs = 100;
 // Ticks without a byte after which the line counts as quiet: the instrument
 // answers a frame well within them.
 constexpr int kQuietTicks = 5;
+// More bytes than any answer frame holds, begun with STX and not ended.
+constexpr qsizetype kLongestIdleFrame = 64 * 1024;
 
 // The communication counters are 16-bit; a very long exchange stops them at
 // their largest value instead of wrapping.
@@ -411,6 +413,9 @@ void uclQvif::ReceiveBetweenRequests(const QByteArray& data)
         if (piece->kind == LinePiece::Kind::Frame)
             NoteUntakenBlock(piece->bytes);
     }
+    // A frame is far shorter: bytes that never end one are noise.
+    if (m_idleBuffer.size() > kLongestIdleFrame)
+        DropReceived(std::exchange(m_idleBuffer, {}));
 }
 
 void uclQvif::NoteUntakenBlock(const QByteArray& frame)
