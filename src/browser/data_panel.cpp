@@ -198,8 +198,9 @@ void DataPanel::ConnectPicks(QTreeWidget* view, QTreeWidgetItem*& currentAtPress
         if (PickedByUser(item))
             pick(KeyOf(item));
     });
-    // A click on the item that was already current moves nothing: it picks
-    // the item again.
+    // Every change of the current item (mouse, keys, accessibility, code)
+    // picks through currentItemChanged above. A click on the item that was
+    // already current changes nothing there: it picks the item again.
     connect(view, &QTreeWidget::itemClicked, this, [pick, &currentAtPress](QTreeWidgetItem* item, int) {
         if (item == currentAtPress)
             pick(KeyOf(item));

@@ -117,13 +117,9 @@ bool BlockExchange::EchoFits(int request, const QByteArray& block) const
     if (request < 0 || request >= static_cast<int>(m_echoes.size()))
         return false;
     const std::size_t r = static_cast<std::size_t>(request);
+    // An answer that stops after code and mode may be either history gas's.
     const QByteArray& echo = m_echoes[r];
-    if (echo.isEmpty() || block.mid(5, echo.size()) == echo)
-        return true;
-    // An answer that stops after code and mode repeats no more of any
-    // request: one of the history's gases may have sent it.
-    const char after = block.size() > 10 ? block.at(10) : '\0';
-    return echo.size() > 5 && block.mid(5, 5) == echo.left(5) && (after == Wire::ACK || after == Wire::NAK);
+    return echo.isEmpty() || RepeatsEcho(block, echo);
 }
 
 template <class Visit, class Reached>

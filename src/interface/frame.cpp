@@ -59,6 +59,14 @@ QByteArray FrameEcho(const QByteArray& lastFrame, bool longWhenHistory)
     return lastFrame.mid(5, history ? 7 : 5);
 }
 
+bool RepeatsEcho(const QByteArray& frame, const QByteArray& echo)
+{
+    if (frame.mid(5, echo.size()) == echo)
+        return true;
+    const char after = frame.size() > 10 ? frame.at(10) : '\0';
+    return frame.mid(5, 5) == echo.left(5) && (after == Wire::ACK || after == Wire::NAK);
+}
+
 QByteArray AckBlock(const QByteArray& lastFrame)
 {
     return BuildFrame(FrameEcho(lastFrame, true) + Wire::ACK, Wire::ETB);

@@ -80,6 +80,11 @@ bool FrameChecksumOk(const QByteArray& frame);
 // frame contains "IH" (the history request keeps its gas number).
 QByteArray FrameEcho(const QByteArray& lastFrame, bool longWhenHistory);
 
+// The answer frame (from its STX) repeats echo, a request's echo: all of it,
+// or only code and mode where the answer stops right after them (an ACK:
+// nothing to send; a NAK: a refusal).
+bool RepeatsEcho(const QByteArray& frame, const QByteArray& echo);
+
 // Acknowledgement blocks built from the frame sent last.
 QByteArray AckBlock(const QByteArray& lastFrame);
 QByteArray NakBlock(const QByteArray& lastFrame, bool longWhenHistory, char terminator);

@@ -147,6 +147,30 @@ const TextSetting* FindTextSetting(const QByteArray& code)
     return nullptr;
 }
 
+// The text of an answer frame (from its STX) without "0001", the control
+// characters and the checksum digits, CRs read as ",": code and mode, then
+// the parameters.
+QByteArray AnswerText(const QByteArray& input)
+{
+    QByteArray frame = input;
+    frame.replace(Wire::CR, ',');
+    QByteArray text = StripControlChars(frame).mid(4);
+    text.chop(2);
+    return text;
+}
+
+// The parameters after code and mode, as the handlers read them: fields
+// split at "," (or CR), empty ones dropped.
+void SplitParameters(clsToken& tokens, const QByteArray& answerText)
+{
+    tokens.ClearComments();
+    tokens.ClearDelimiters();
+    tokens.ClearStrings();
+    tokens.AddDelimiters(QString(QChar(13)));
+    tokens.AddDelimiters(QStringLiteral(","));
+    tokens.SetSourceBytes(answerText.mid(5));
+}
+
 } // namespace
 
 clsInstrument& uclQvif::Inst() const
@@ -154,23 +178,6 @@ clsInstrument& uclQvif::Inst() const
     if (!m_instrument)
         throw PelkarError(QStringLiteral("no instrument object bound"));
     return *m_instrument;
-}
-
-bool uclQvif::EchoIsOwn(const QByteArray& frame) const
-{
-    if (m_requestEcho.isEmpty())
-        return true;
-    // Every answer repeats the request's code and mode.
-    if (frame.mid(5, 5) != m_requestEcho.left(5))
-        return false;
-    // An answer that repeats more of its request (the history's gas number)
-    // is its own only when all of it matches: a block of the other gas
-    // belongs to another request. A refusal (NAK) and the history's empty
-    // answer (ACK) stand right after code and mode and repeat nothing more.
-    const char after = frame.size() > 10 ? frame.at(10) : '\0';
-    if (m_requestEcho.size() > 5 && after != Wire::NAK && after != Wire::ACK)
-        return frame.mid(5, m_requestEcho.size()) == m_requestEcho;
-    return true;
 }
 
 uclQvif::AnswerCheck uclQvif::CheckAnswer(const QByteArray& input)
@@ -205,7 +212,8 @@ uclQvif::AnswerCheck uclQvif::CheckAnswer(const QByteArray& input)
     // another command, or another request's refusal, is a late answer of a
     // request before (or of a second program on the line) and moves nothing
     // of this one.
-    if (input.at(0) == Wire::STX && Waiting(m_status) && !EchoIsOwn(input))
+    if (input.at(0) == Wire::STX && Waiting(m_status) && !m_requestEcho.isEmpty()
+        && !RepeatsEcho(input, m_requestEcho))
         return AnswerCheck::Foreign;
     if (input.at(10) == Wire::NAK) {
         AddLog(QStringLiteral("<<< NAK received >>>"));
@@ -230,17 +238,10 @@ bool uclQvif::ParseChecked(const QByteArray& input)
         a.frame.replace(Wire::CR, ',');
         a.terminator = input.back();
         a.c11 = input.at(10);
-        QByteArray text = StripControlChars(a.frame);
-        text = text.mid(4);
-        text.chop(2);
+        const QByteArray text = AnswerText(input);
         a.code = text.left(4);
         clsToken tokens;
-        tokens.ClearComments();
-        tokens.ClearDelimiters();
-        tokens.ClearStrings();
-        tokens.AddDelimiters(QString(QChar(13)));
-        tokens.AddDelimiters(QStringLiteral(","));
-        tokens.SetSourceBytes(text.mid(5));
+        SplitParameters(tokens, text);
         a.tokens = &tokens;
         return Dispatch(a);
     } catch (...) {
@@ -673,21 +674,10 @@ bool uclQvif::DumpBlockPasses(const QByteArray& frame) const
 {
     if (m_modelEcho != "EP,R," && m_modelEcho != "EF,R,")
         return false;
-    const qsizetype etx = frame.lastIndexOf(Wire::ETX);
-    if (etx < 10)
-        return false;
-    // Token 3 of the parameters (fields split at "," or CR, empty ones
-    // dropped) holds the memory as hex digits, as the dump handler reads it.
-    QByteArray params = frame.mid(10, etx - 10);
-    params.replace(Wire::CR, ',');
-    int k = 0;
-    for (const QByteArray& field : params.split(',')) {
-        if (field.isEmpty())
-            continue;
-        if (k++ == 3)
-            return IsHexText(field);
-    }
-    return false;
+    clsToken tokens;
+    SplitParameters(tokens, AnswerText(frame));
+    // The dump handler's own check of the memory text (token 3).
+    return IsHexText(tokens.TokenCount() > 3 ? tokens.TokenBytes(3) : QByteArray());
 }
 
 bool uclQvif::HandleRecordBlock(const Answer& a)

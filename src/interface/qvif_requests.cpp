@@ -39,7 +39,6 @@ bool uclQvif::Exchange(const QByteArray& command, int state, const Forward& forw
     StartRequest(command, state, true);
     WaitWhile(state, forward);
     m_downloadRequest.clear();
-    m_blockEcho.clear();
     m_linesMissing = false;
     return m_status == 6;
 }
@@ -56,7 +55,6 @@ void uclQvif::StartRequest(const QByteArray& command, int state, bool settle)
     m_requestEcho = command.left(command.startsWith("IH,") ? 7 : 5);
     // A download's blocks are judged against its request (see ReceiveData).
     m_downloadRequest = state == 3 ? frame : QByteArray();
-    m_blockEcho = state == 3 ? command.left(5) : QByteArray();
     m_linesMissing = false;
     m_lineDisturbed = false;
     m_firstBlockTaken = false;

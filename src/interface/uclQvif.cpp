@@ -425,11 +425,21 @@ void uclQvif::NoteUntakenBlock(const QByteArray& frame)
     // only the readings in which it did. It is never taken. Anything else
     // (another command's answer, a refusal, a garbled frame) tells nothing.
     if (m_modelEcho.isEmpty() || frame.size() < kShortestAnswer || frame.at(0) != Wire::STX
-        || !FrameChecksumOk(frame) || frame.mid(5, m_modelEcho.size()) != m_modelEcho || frame.at(10) == Wire::NAK)
+        || !FrameChecksumOk(frame) || !RepeatsEcho(frame, m_modelEcho) || frame.at(10) == Wire::NAK)
         return;
-    const bool history = m_modelEcho.startsWith("IH");
-    m_exchange.Decline(m_exchange.Judge(frame, history ? std::nullopt : BlockHeaderNumber(frame)),
-                       DumpBlockPasses(frame));
+    DeclineBlock(JudgeBlock(frame), frame);
+}
+
+BlockExchange::Judgement uclQvif::JudgeBlock(const QByteArray& frame) const
+{
+    // A history block's header starts with the gas it answers for, which
+    // numbers no block.
+    return m_exchange.Judge(frame, m_modelEcho.startsWith("IH") ? std::nullopt : BlockHeaderNumber(frame));
+}
+
+void uclQvif::DeclineBlock(const BlockExchange::Judgement& judged, const QByteArray& frame)
+{
+    m_exchange.Decline(judged, DumpBlockPasses(frame));
 }
 
 void uclQvif::ReceiveAnswer(const QByteArray& frame, bool viaIrda)
@@ -448,7 +458,7 @@ void uclQvif::ReceiveAnswer(const QByteArray& frame, bool viaIrda)
         // Noise may have the shape of a frame: a garbled frame tells
         // nothing of where the instrument stands, unless it is a garbled
         // block of this download (its echo at its place, a block's length).
-        if (Downloading() && frame.size() >= kShortestAnswer && frame.mid(5, m_blockEcho.size()) == m_blockEcho)
+        if (Downloading() && frame.size() >= kShortestAnswer && frame.mid(5, m_modelEcho.size()) == m_modelEcho)
             m_exchange.GarbledBlock();
         AskAgainAfterBadFrame(viaIrda);
         return;
@@ -476,20 +486,17 @@ void uclQvif::ReceiveFrame(const QByteArray& frame, bool viaIrda)
 {
     // A download: what the block answers decides what it is, not its bytes
     // alone (an erased region of memory goes out as equal blocks), and only
-    // then are its data read. A history block's header starts with the gas
-    // it answers for, which numbers no block.
-    const bool history = m_blockEcho.startsWith("IH");
-    const BlockExchange::Judgement judged
-        = m_exchange.Judge(frame, history ? std::nullopt : BlockHeaderNumber(frame));
+    // then are its data read.
+    const BlockExchange::Judgement judged = JudgeBlock(frame);
     switch (judged.Verdict()) {
     case BlockExchange::Verdict::Lost:
-        m_exchange.Decline(judged, DumpBlockPasses(frame));
+        DeclineBlock(judged, frame);
         EndDisturbed();
         return;
     case BlockExchange::Verdict::Stale:
         // A block of an earlier request that was still on its way: nothing
         // of it is taken, and this request's answer may still come.
-        m_exchange.Decline(judged, DumpBlockPasses(frame));
+        DeclineBlock(judged, frame);
         AddLog(QStringLiteral("<<< Block of an earlier request >>>"));
         m_unsettled = true;
         return;
@@ -497,14 +504,14 @@ void uclQvif::ReceiveFrame(const QByteArray& frame, bool viaIrda)
         // Never taken on a guess: the request is asked again until the line
         // tells. Each such block uses up a frame that could still have been
         // answered, so this ends.
-        m_exchange.Decline(judged, DumpBlockPasses(frame));
+        DeclineBlock(judged, frame);
         AddLog(QStringLiteral("<<< Block may be of an earlier request >>>"));
         m_unsettled = true;
         SendKeepingReceived(AskAgainFrame(), false);
         return;
     case BlockExchange::Verdict::Misnumbered:
         // Its number fits no block this request can be at: never taken.
-        m_exchange.Decline(judged, DumpBlockPasses(frame));
+        DeclineBlock(judged, frame);
         AddLog(QStringLiteral("<<< Block number fits no block of this request >>>"));
         AskAgainAfterBadFrame(viaIrda);
         return;
@@ -516,7 +523,7 @@ void uclQvif::ReceiveFrame(const QByteArray& frame, bool viaIrda)
         return;
     case BlockExchange::Verdict::CannotTell:
         if (!m_takeUnplaced) {
-            m_exchange.Decline(judged, DumpBlockPasses(frame));
+            DeclineBlock(judged, frame);
             EndDisturbed();
             return;
         }

@@ -191,6 +191,10 @@ private:
     // exchange model may then know it by its bytes though it is not taken.
     // Record blocks are known so only once their lines passed.
     bool DumpBlockPasses(const QByteArray& frame) const;
+    // The exchange model's verdict on a block of the followed download, and
+    // the block not taken (its bytes known where its data pass).
+    BlockExchange::Judgement JudgeBlock(const QByteArray& frame) const;
+    void DeclineBlock(const BlockExchange::Judgement& judged, const QByteArray& frame);
     bool SerialLogOn() const { return m_serialFileNo >= 1; }
     // Starts a request: waits for a quiet line where the request before
     // left frames on their way (settle), drops what arrived, notes whose
@@ -209,7 +213,7 @@ private:
     // instrument on. Outside a download: the frame sent last when it ends in
     // EOT, otherwise the NAK block.
     QByteArray AskAgainFrame() const;
-    bool Downloading() const { return m_status == 3 && !m_blockEcho.isEmpty(); }
+    bool Downloading() const { return m_status == 3 && !m_downloadRequest.isEmpty(); }
     // A request waits for its answer in these states (3, 4, 5).
     static bool Waiting(std::int32_t status) { return status == 3 || status == 4 || status == 5; }
     // A download whose blocks cannot be followed any more ends here.
@@ -233,8 +237,6 @@ private:
     // asked for again, or (another request's) dropped.
     void ReceiveAnswer(const QByteArray& frame, bool viaIrda);
     AnswerCheck CheckAnswer(const QByteArray& frame);
-    // The frame (from its STX) repeats the running request's whole echo.
-    bool EchoIsOwn(const QByteArray& frame) const;
     // Takes the data of a frame that passed the checks.
     bool ParseChecked(const QByteArray& frame);
     // ParseResponse's handlers; Answer is the checked, cut answer frame.
@@ -294,11 +296,9 @@ private:
     int m_quietTicks = 0;  // ticks since bytes last arrived, while settling
     int m_settleTicks = 0; // ticks spent settling
 
-    // The download running in request state 3 (set by Exchange): the echo
-    // its blocks carry (characters 6 to 10 of the request), the request
+    // The download running in request state 3 (set by Exchange): the request
     // frame, and whether the collection found record lines left out. Empty
     // / false outside a download.
-    QByteArray m_blockEcho;
     QByteArray m_downloadRequest;
     bool m_linesMissing = false;
     // What the download's blocks answer (fed by DataSend and ReceiveData).
