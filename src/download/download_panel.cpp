@@ -105,6 +105,7 @@ void DownloadPanel::ConnectHandlers()
     // answers to those requests are never read.
     connect(port, &QvifPort::OnConnect, this, &DownloadPanel::uclQvport_OnConnect, Qt::QueuedConnection);
     connect(port, &QvifPort::Densty, this, &DownloadPanel::uclQvport_Densty);
+    connect(port, &QvifPort::LiveReadingMissed, this, &DownloadPanel::uclQvport_LiveReadingMissed);
     connect(port, &QvifPort::ConnectRetry, this, &DownloadPanel::uclQvport_ConnectRetry);
     connect(port, &QvifPort::InstMessage, this, &DownloadPanel::uclQvport_InstMessage);
     connect(port, &QvifPort::InterMessage, this, &DownloadPanel::uclQvport_InterMessage);
@@ -182,6 +183,16 @@ void DownloadPanel::uclQvport_Densty(float Value1, float Value2)
     clsInstrument& inst = m_state.MainInstrument();
     m_state.LiveValues[0] = inst.GasEnabled(0) ? Value1 : -101.0f;
     m_state.LiveValues[1] = inst.GasEnabled(1) ? Value2 : -101.0f;
+    if (m_state.LiveValuesOn)
+        m_host.ShowADValues();
+}
+
+void DownloadPanel::uclQvport_LiveReadingMissed()
+{
+    // Readings the last poll did not bring have no value any more: a span
+    // started now takes no stale reading for its "Before".
+    if (!m_state.uclQvport->LiveReadingCurrent(0))
+        m_state.LiveValues = {-101.0f, -101.0f};
     if (m_state.LiveValuesOn)
         m_host.ShowADValues();
 }

@@ -58,6 +58,9 @@ public:
     // Control events.
     void uclQvport_OnConnect();
     void uclQvport_Densty(float Value1, float Value2);
+    // A live-reading poll went unanswered: the readings it would have
+    // brought are shown blank, as before the first answer.
+    void uclQvport_LiveReadingMissed();
     void uclQvport_ConnectRetry(int RetryCount);
     void uclQvport_InstMessage(const QString& MessageString);
     void uclQvport_InterMessage(const QString& MessageString);
@@ -86,6 +89,14 @@ public:
     bool DownloadPowerEvents();
     // Moves the serial log into ErrorLogs after a faulty record.
     void ArchiveSerialLog();
+    // A cancelled request or sequence: the red line "Communication
+    // Canceled." on the pane and its serial-log line, the latter once per
+    // command (LockCommands starts one).
+    void ReportCancel();
+    // The calibration history was asked for and not read (unanswered,
+    // failed or cancelled; a refusal means the instrument keeps none and is
+    // not reported): a red line and a serial-log line.
+    void ReportHistoryNotRead();
     // Service mode: the converter values on the log pane.
     void LogAdcValues();
     // The automatic download of a connecting instrument.
@@ -155,4 +166,6 @@ private:
     // The log pane stands at its newest line; it stays there when its lines
     // wrap anew (a resize) or grow.
     bool m_logFollows = true;
+    // The running command has written its cancel line to the serial log.
+    bool m_cancelLogged = false;
 };

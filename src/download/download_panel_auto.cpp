@@ -90,7 +90,9 @@ void DownloadPanel::RunAutomaticMode()
     port->BodyPowerOff();
     ResetAfterPowerOff();
 
-    // After the reset, which empties the pane, so the user sees it.
+    // After the reset, which empties the pane, so the user sees them.
+    if (upload.Canceled())
+        ReportCancel();
     if (dataKept)
         AddLogText(GetResString(5772), LogColor::Failure);
 

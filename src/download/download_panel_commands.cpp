@@ -85,6 +85,8 @@ void DownloadPanel::LockCommands()
     // download buttons, the automatic-mode boxes and the settings panel.
     QWidget* window = m_frame->window();
     QWidget* focus = window->focusWidget();
+    // A new command: its cancel has not been said yet.
+    m_cancelLogged = false;
     m_host.LockShellCommands();
     for (QPushButton* b : cmdDown)
         SaveAndDisable(b);
@@ -157,6 +159,15 @@ bool DownloadPanel::deviceUpdateLog(clsInstrument& instrument)
 
 // ---- the commands -----------------------------------------------------------
 
+void DownloadPanel::ReportCancel()
+{
+    AddLogText(GetResString(5462), LogColor::Failure);
+    if (m_cancelLogged)
+        return;
+    m_state.uclQvport->AddLog(GetResString(5589, DateText()));
+    m_cancelLogged = true;
+}
+
 void DownloadPanel::cmdDown_Click(int Index)
 {
     AppState& app = App();
@@ -184,6 +195,11 @@ void DownloadPanel::cmdDown_Click(int Index)
         run(true, [this] { return DownloadAlarmTrend(); });
         run(app.ServiceMode, [this] { return DownloadPowerEvents(); });
         const bool cancelled = upload.Canceled();
+        // A Cancel that stopped no request of its own (pressed between two
+        // requests, or during the calibration history, which does not stop
+        // the information step) still stops the sequence: said as a cancel.
+        if (cancelled && !m_cancelLogged)
+            ReportCancel();
         if (cancelled || success) {
             port->AddLog(GetResString(5555, DateText()));
             m_state.TreeRefreshNeeded = true;

@@ -39,8 +39,7 @@ bool DownloadPanel::DownloadInstrumentInfo()
     int notStored = 0;
     if (!port->GetInstrument(&inst)) {
         if (port->Cancel()) {
-            AddLogText(GetResString(5462), LogColor::Failure);
-            port->AddLog(GetResString(5589, DateText()));
+            ReportCancel();
         } else {
             // A failed read is always shown as failed.
             AddLogText(GetResString(5416), LogColor::Failure);
@@ -54,13 +53,16 @@ bool DownloadPanel::DownloadInstrumentInfo()
         inst.SetCommFlags(-1);
         m_host.RefreshCurrentPanel();
 
+        // The history does not change the step's result; an instrument that
+        // refuses it keeps none, anything else that leaves it unread is said.
+        bool historyRead = true;
         if (port->GetLatestHistory(&inst)) {
             // The latest calibration row counts as one record.
             if (!inst.HistoryUpdate())
                 ++notStored;
             clsHistorys& histories = m_state.MainHistorys();
             histories.SetInstruments(&inst);
-            port->GetHistory(&histories);
+            historyRead = port->GetHistory(&histories) || port->Refused();
             bool stored = false;
             for (clsHistory* history : histories) {
                 if (!history)
@@ -75,7 +77,11 @@ bool DownloadPanel::DownloadInstrumentInfo()
             // The browser shows stored histories only after a rebuild.
             if (stored)
                 m_state.TreeRefreshNeeded = true;
+        } else {
+            historyRead = port->Refused();
         }
+        if (!historyRead)
+            ReportHistoryNotRead();
 
         LogAdcValues();
         if (notStored > 0) {
@@ -92,6 +98,12 @@ bool DownloadPanel::DownloadInstrumentInfo()
     if (notStored > 0)
         ArchiveSerialLog();
     return result;
+}
+
+void DownloadPanel::ReportHistoryNotRead()
+{
+    AddLogText(GetResString(5784), LogColor::Failure);
+    m_state.uclQvport->AddLog(GetResString(5785, DateText()));
 }
 
 void DownloadPanel::LogAdcValues()

@@ -74,8 +74,7 @@ inline bool RunLogStep(DownloadPanel& w, const LogStepTexts& t, Collection& reco
     int notStored = 0;
     if (!request(&records)) {
         if (port->Cancel()) {
-            w.AddLogText(GetResString(5462), LogColor::Failure);
-            port->AddLog(GetResString(5589, DateText()));
+            w.ReportCancel();
         } else {
             // A failed request is always shown as failed: nothing was stored.
             w.AddLogText(GetResString(t.failed), LogColor::Failure);

@@ -161,6 +161,11 @@ void frmUpload::Unload()
     tmrInter->stop();
     hide();
     m_loaded = false;
+    // A Cancel belongs to the operation that showed the window: once it has
+    // ended, no later request (a calibration, a clock write, a live-reading
+    // poll, a power-off) may end cancelled by it.
+    if (m_port && m_port->Cancel())
+        m_port->SetCancel(false);
 }
 
 void frmUpload::ShowWindow()

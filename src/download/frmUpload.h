@@ -33,7 +33,9 @@ public:
     // Loads the window when it is not loaded yet (texts from ProcessState,
     // Canceled cleared, sized and centred). A loaded window is left alone.
     void Load();
-    // Hides the window and stops its timer; the next reference loads it again.
+    // Hides the window and stops its timer; the next reference loads it
+    // again. The operation that showed it has ended: a Cancel pressed in it
+    // is cleared from the interface control.
     void Unload();
     bool IsLoaded() const { return m_loaded; }
 

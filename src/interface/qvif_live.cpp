@@ -8,23 +8,50 @@
 #include "interface/frame.h"
 #include "interface/messages.h"
 
+#include <QCoreApplication>
 #include <QTimer>
+
+namespace {
+
+constexpr const char* kPolls[] = {"DN,R,", "HA,R,", "HB,R,"};
+constexpr int kBatteryPoll = 2;
+
+} // namespace
 
 bool uclQvif::RunDensty() const
 {
     return m_denstTimer->isActive();
 }
 
+bool uclQvif::LiveReadingCurrent(int kind) const
+{
+    return kind >= 0 && kind < static_cast<int>(m_liveCurrent.size()) && m_liveCurrent[static_cast<size_t>(kind)];
+}
+
 void uclQvif::SetRunDensty(bool run)
 {
     const bool on = m_denstTimer->isActive();
     if (on && !run) {
-        // A poll still waiting is finished (or fails) first, so no request
-        // starts over an unanswered poll.
-        WaitWhile(4, {});
+        // A tick still waiting (for a quiet line or for a poll's answer)
+        // polls no further: the command that switched the polls off has the
+        // line next. It waits for a quiet line, or for the pending poll, at
+        // most one time-out whatever Retry says; a poll still unanswered
+        // then is ended.
+        ++m_pollGeneration;
         m_denstTimer->stop();
+        const std::int64_t start = m_ticks;
+        ++m_waitDepth;
+        while ((m_settling || PollPending()) && m_timer->isActive() && m_ticks - start < m_timeoutTicks)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        --m_waitDepth;
+        if (PollPending())
+            EndPendingPoll();
+        else
+            NotePollEnd();
     } else if (!on && run) {
         connect(m_denstTimer, &QTimer::timeout, this, &uclQvif::DenstTick, Qt::UniqueConnection);
+        // Nothing shown is current until its first poll is answered.
+        m_liveCurrent.fill(false);
         m_denstTimer->start();
         m_tickCount = 0;
     }
@@ -35,28 +62,79 @@ void uclQvif::SetDenstInterval(int ms)
     m_denstTimer->setInterval(qMax(1, ms));
 }
 
+std::int64_t uclQvif::TicksPerPoll() const
+{
+    return qMax(1, m_denstTimer->interval() / qMax(1, m_timer->interval()));
+}
+
+void uclQvif::PollEnded(int kind, bool answered)
+{
+    if (m_pollKind == kind)
+        m_pollKind = -1;
+    if (kind < 0 || kind >= static_cast<int>(m_liveCurrent.size()))
+        return;
+    m_liveCurrent[static_cast<size_t>(kind)] = answered;
+    if (!answered)
+        emit LiveReadingMissed();
+}
+
+void uclQvif::NotePollEnd()
+{
+    if (m_pollKind >= 0 && !Waiting(m_status))
+        PollEnded(m_pollKind, m_status == 6);
+}
+
+void uclQvif::EndPendingPoll()
+{
+    // Noted, and idle again, so the next tick polls anew; its answer may
+    // still come, so the next request waits for a quiet line.
+    WriteSerialLog(Msg(5560, GeneralDate(Now())));
+    m_status = 2;
+    m_unsettled = true;
+    PollEnded(m_pollKind, false);
+}
+
 void uclQvif::DenstTick()
 {
-    // A request that waits for a quiet line is not run over by a poll.
-    if (m_settling)
+    // Nothing is polled without a connection (the connect probe has the line
+    // then), and a request that waits for a quiet line is not run over.
+    if (m_settling || m_linkState != 3)
         return;
-    if (m_status == 2 || m_status == 6) {
-        const Forward forward = InstForward(&QvifPort::InstMessage);
-        // A failed poll does not stop the others of this tick. The battery
-        // poll is not waited for: its answer ends the state later, or the
-        // next tick finds it pending.
-        for (const char* command : {"DN,R,", "HA,R,", "HB,R,"}) {
-            StartRequest(command, 4, true);
-            if (qstrcmp(command, "HB,R,") != 0)
-                WaitWhile(4, forward);
-        }
+    if (PollPending()) {
+        // The last poll of the previous tick is still unanswered: noted,
+        // and polled again on the next tick.
+        EndPendingPoll();
         return;
     }
-    if (m_status == 4) {
-        // The last poll of the previous tick is still unanswered: note it
-        // and poll again on the next tick.
-        WriteSerialLog(Msg(5560, GeneralDate(Now())));
-        m_status = 2;
-        m_unsettled = true;
+    NotePollEnd(); // the battery poll of the tick before
+    // A request waits (not a poll), or there is no instrument since a
+    // power-off: nothing to poll. After a done, failed or cancelled request
+    // the polls go on.
+    if (Waiting(m_status) || m_status == 0)
+        return;
+    const int generation = m_pollGeneration;
+    const Forward forward = InstForward(&QvifPort::InstMessage);
+    for (int kind = 0; kind < 3; ++kind) {
+        // A failed poll does not stop the others of this tick; after one, or
+        // after a request that left frames on their way, the line settles
+        // first. Switching the polls off meanwhile ends the tick.
+        Settle();
+        if (generation != m_pollGeneration || Waiting(m_status) || m_linkState != 3)
+            return;
+        StartRequest(kPolls[kind], 4, false);
+        m_pollKind = kind;
+        // The battery poll is not waited for: its answer ends the state
+        // later, or the next tick finds it pending.
+        if (kind == kBatteryPoll)
+            return;
+        // A poll is waited for until the next tick is due at most: one
+        // still unanswered then is ended as the next tick would end it.
+        WaitWhile(4, forward, TicksPerPoll());
+        if (generation != m_pollGeneration || m_pollKind != kind)
+            return;
+        if (PollPending())
+            EndPendingPoll();
+        else
+            PollEnded(kind, m_status == 6);
     }
 }

@@ -117,6 +117,11 @@ public:
     // The last download failed because the line was disturbed so that its
     // blocks could not be told apart (the next block, or one sent again).
     virtual bool LineDisturbed() const { return false; }
+    // The request that ended last failed because the instrument refused it
+    // (its last answer was the instrument's NAK: it holds no such data),
+    // not because it went unanswered, was garbled or was cancelled. For the
+    // calibration history: each gas that failed was refused.
+    virtual bool Refused() const { return false; }
 
     // 19: calibration-history collection; set by GetHistory.
     virtual clsHistorys* History() const = 0;
@@ -188,9 +193,17 @@ public:
     // 42: sends one built frame.
     virtual void DataSend(const QByteArray& frame, bool resetRetry) = 0;
 
-    // 43: live readings once a second.
+    // 43: live readings once a second, after a done, failed or cancelled
+    // request alike (once the line is quiet). Switching them off waits at
+    // most one time-out for a poll the instrument has not answered, whatever
+    // Retry says, then ends it.
     virtual bool RunDensty() const = 0;
     virtual void SetRunDensty(bool run) = 0;
+    // Whether the last poll of a kind brought its values: 0 the gas readings
+    // ("DN,R,", raised as Densty), 1 the analogue values, 2 the battery
+    // state. None is current after the polls are switched on until its poll
+    // is answered; LiveReadingMissed says when one stops being current.
+    virtual bool LiveReadingCurrent(int kind) const = 0;
 
     // 44: zero calibration with gas flags (the host passes "11").
     virtual bool ZeroCal(const QString& gasFlags) = 0;
@@ -207,6 +220,9 @@ signals:
     void OnConnect();
     // 2: live readings of gas 1 and gas 2.
     void Densty(float Value1, float Value2);
+    // A live-reading poll ended without its values (unanswered, failed or
+    // cancelled): what it would have brought is no longer current.
+    void LiveReadingMissed();
     // 3: a connect attempt is repeated. Queued.
     void ConnectRetry(int RetryCount);
     // 4: progress text of instrument information, settings, live readings.

@@ -17,12 +17,13 @@
 #include <QIODevice>
 #include <QTimer>
 
-void uclQvif::WaitWhile(int state, const Forward& forward)
+void uclQvif::WaitWhile(int state, const Forward& forward, std::int64_t maxTicks)
 {
     if (m_status != state)
         return;
     ++m_waitDepth;
-    while (m_status == state) {
+    const std::int64_t start = m_ticks;
+    while (m_status == state && (maxTicks < 0 || m_ticks - start < maxTicks)) {
         if (forward)
             forward();
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
@@ -40,6 +41,7 @@ bool uclQvif::Exchange(const QByteArray& command, int state, const Forward& forw
     WaitWhile(state, forward);
     m_downloadRequest.clear();
     m_linesMissing = false;
+    m_refused = m_status == 7 && m_lastAnswerRefused;
     return m_status == 6;
 }
 
@@ -58,6 +60,10 @@ void uclQvif::StartRequest(const QByteArray& command, int state, bool settle)
     m_linesMissing = false;
     m_lineDisturbed = false;
     m_firstBlockTaken = false;
+    m_lastAnswerRefused = false;
+    // A poll marks itself as one once started (DenstTick).
+    NotePollEnd();
+    m_pollKind = -1;
     if (state == 3) {
         m_exchange.Start(m_requestEcho);
         m_modelEcho = m_requestEcho;
@@ -176,12 +182,14 @@ bool uclQvif::GetHistory(clsHistorys* histories)
     if (histories)
         histories->Clear();
     bool result = true;
+    bool refused = true;
     // Both gases are asked for, whatever happened to the first, unless the
     // user cancelled it: Cancel ends the history.
     for (int gas = 0; gas < 2; ++gas) {
         m_historyGasIndex = gas;
         if (!histories) {
             result = false;
+            refused = false;
             continue;
         }
         m_cancel = false;
@@ -190,10 +198,13 @@ bool uclQvif::GetHistory(clsHistorys* histories)
             const bool cancelled = m_status == 8;
             m_status = 2;
             result = false;
+            refused = refused && m_refused;
             if (cancelled)
                 break;
         }
     }
+    // The history counts as refused only when every gas that failed was.
+    m_refused = !result && refused;
     return result;
 }
 

@@ -287,6 +287,7 @@ void uclQvif::SetTickInterval(int ms)
 
 bool uclQvif::DisConnect()
 {
+    NotePollEnd();
     m_status = 2;
     m_tickCount = 0;
     return false;
@@ -378,6 +379,7 @@ void uclQvif::ReceiveData(const QByteArray& data, bool viaIrda)
         }
         if (piece->kind == LinePiece::Kind::Cr) {
             // A bare CR: the instrument did not take the frame sent last.
+            m_lastAnswerRefused = false;
             if (SerialLogOn())
                 WriteSerialLog(Msg(5549, FormatControlChars(piece->bytes)));
             if (m_retryCount >= m_retry) {
@@ -444,7 +446,11 @@ void uclQvif::DeclineBlock(const BlockExchange::Judgement& judged, const QByteAr
 
 void uclQvif::ReceiveAnswer(const QByteArray& frame, bool viaIrda)
 {
-    switch (CheckAnswer(frame)) {
+    const AnswerCheck check = CheckAnswer(frame);
+    // A frame of another request says nothing of how this one is answered.
+    if (check != AnswerCheck::Foreign)
+        m_lastAnswerRefused = check == AnswerCheck::Refused;
+    switch (check) {
     case AnswerCheck::Foreign:
         // Another request's answer, late or repeated: it is not parsed,
         // stored or acknowledged, ends nothing and asks for nothing, so no
@@ -743,6 +749,7 @@ void uclQvif::AnswerTimeout()
         --m_answerTicks;
         return;
     }
+    m_lastAnswerRefused = false;
     if (m_retryCount >= m_retry) {
         if (m_status == 8) {
             m_status = 2;
@@ -765,6 +772,7 @@ void uclQvif::Tick()
     // Modem lines first, so a change is acted on in this tick.
     m_serial->Poll();
 
+    ++m_ticks;
     ++m_tickCount;
     const int link = m_linkState;
     const bool requestWaits = m_waitDepth > 0 && Waiting(m_status);

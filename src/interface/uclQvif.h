@@ -68,6 +68,7 @@ public:
     bool GetRomDump2(const QString& path) override;
     QString DumpFileError() const override { return m_dumpFileError; }
     bool LineDisturbed() const override { return m_lineDisturbed; }
+    bool Refused() const override { return m_refused; }
     clsHistorys* History() const override { return m_history; }
     void SetHistoryRef(clsHistorys* history) override;
     clsInstrument* Instrument() const override { return m_instrument; }
@@ -99,10 +100,15 @@ public:
     void SetTimerEnabled(bool enabled) override;
     bool SpanCal(const QString& gasFlags) override;
     std::int32_t Status() const override { return m_status; }
-    void SetStatus(std::int32_t status) override { m_status = status; }
+    void SetStatus(std::int32_t status) override
+    {
+        NotePollEnd();
+        m_status = status;
+    }
     void DataSend(const QByteArray& frame, bool resetRetry) override;
     bool RunDensty() const override;
     void SetRunDensty(bool run) override;
+    bool LiveReadingCurrent(int kind) const override;
     bool ZeroCal(const QString& gasFlags) override;
     bool ZeroStatus(int index) const override;
     bool SZX(std::int16_t c1, std::int16_t c2, std::int16_t c3) override;
@@ -131,6 +137,8 @@ public:
 
     // One tick of the live readings: the 1000 ms timer calls it while
     // RunDensty is on; tests may call it themselves (or change the interval).
+    // Polls only while connected and no request waits: after a done,
+    // failed or cancelled request alike, once the line is quiet.
     void DenstTick();
     void SetDenstInterval(int ms);
 
@@ -220,6 +228,18 @@ private:
     void EndDisturbed();
     void WriteSerialLog(const QString& text);
 
+    // Live readings: the poll of one kind (0 readings, 1 analogue values,
+    // 2 battery) ended, with its values or without; a poll left unanswered
+    // is ended (noted in the serial log, the control idle again).
+    void PollEnded(int kind, bool answered);
+    void EndPendingPoll();
+    // A poll that has ended (the battery poll is not waited for) is noted
+    // before the state moves on.
+    void NotePollEnd();
+    bool PollPending() const { return m_status == 4 && m_pollKind >= 0; }
+    // The control's ticks between two ticks of the live readings.
+    std::int64_t TicksPerPoll() const;
+
     // One exchange: sets state, sends command, waits while the state holds.
     // True when the state ended at 6. takeUnplaced: see m_takeUnplaced (a
     // download only).
@@ -227,7 +247,8 @@ private:
     // Zero or span calibration: the execute command, then the check command
     // until result holds the instrument's two-character answer.
     bool Calibrate(const QByteArray& execute, const QByteArray& check, QString& result);
-    void WaitWhile(int state, const Forward& forward);
+    // Waits while the state holds, at most maxTicks ticks when given.
+    void WaitWhile(int state, const Forward& forward, std::int64_t maxTicks = -1);
     Forward InstForward(void (QvifPort::*signal)(const QString&));
 
     // The checks of an answer frame (from its STX): checksum, length, the
@@ -284,6 +305,16 @@ private:
     bool m_serialComm = false;
     bool m_enabled = true;
     int m_waitDepth = 0;
+    // Ticks since the control was created; never reset (waits count on it).
+    std::int64_t m_ticks = 0;
+
+    // Live readings: the kind of the poll that is the running request (-1
+    // when another request runs or ran last), a count that switching the
+    // polls off raises (a tick whose wait outlived it polls no further), and
+    // whether each kind's last poll brought its values.
+    int m_pollKind = -1;
+    int m_pollGeneration = 0;
+    std::array<bool, 3> m_liveCurrent{};
 
     // The echo of the request that runs: code and mode ("SO,R,"), and for
     // the history the gas number too ("IH,R,2,"). Only frames that carry it
@@ -314,6 +345,10 @@ private:
     bool m_takeUnplaced = false;
     // The last download ended because its blocks could not be told apart.
     bool m_lineDisturbed = false;
+    // The last answer of the running request was the instrument's refusal,
+    // and the request that ended last failed on one (see Refused).
+    bool m_lastAnswerRefused = false;
+    bool m_refused = false;
     // The running download has taken its block 0.
     bool m_firstBlockTaken = false;
     // The block being read is the next one of the download in every reading

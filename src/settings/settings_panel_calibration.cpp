@@ -74,12 +74,20 @@ void SettingsPanel::FillCalGrid()
 
 void SettingsPanel::ShowADValues()
 {
+    // Only what the last poll of its kind brought is shown; the rest is
+    // blank, as before the first answer, never an old value as if current.
     const clsInstrument& inst = m_state.MainInstrument();
+    const QvifPort* port = m_state.uclQvport;
+    const bool readings = port->LiveReadingCurrent(0);
+    const bool analog = port->LiveReadingCurrent(1);
+    const bool battery = port->LiveReadingCurrent(2);
     for (int i = 0; i < 2; ++i)
-        vfgCal->SetText(i + 1, 3, FormatGasValue(m_state.LiveValues[static_cast<size_t>(i)], inst.GasPoint(i)));
+        vfgCal->SetText(i + 1, 3,
+                        readings ? FormatGasValue(m_state.LiveValues[static_cast<size_t>(i)], inst.GasPoint(i))
+                                 : QString());
     for (int k = 0; k < lblADCh.Count(); ++k)
-        lblADCh(k)->setText(AnalogVoltText(inst.AnalogValue(k)));
-    lblBatteryVoltage->setText(VoltText(inst.Battery()));
+        lblADCh(k)->setText(analog ? AnalogVoltText(inst.AnalogValue(k)) : QString());
+    lblBatteryVoltage->setText(battery ? VoltText(inst.Battery()) : QString());
 }
 
 bool SettingsPanel::vfgCal_BeforeEdit(int Row, int Col)
@@ -115,6 +123,8 @@ void SettingsPanel::OpenCalibrationFrame()
     m_host.LayoutWindow();
     m_state.LiveValuesOn = true;
     m_state.uclQvport->SetRunDensty(true);
+    // Nothing of an earlier opening is shown until the polls bring it.
+    ShowADValues();
 }
 
 void SettingsPanel::cmdCal_Click(int Index)
@@ -203,6 +213,8 @@ void SettingsPanel::RunSpan()
     // span succeeded.
     if (port->GetLatestHistory(&inst))
         StoreCalibrationRecords();
+    else if (!port->Refused())
+        m_download.ReportHistoryNotRead();
 
     SetCalButtonsEnabled(true);
     upload.Unload();
@@ -219,7 +231,8 @@ void SettingsPanel::StoreCalibrationRecords()
     clsHistorys& histories = m_state.MainHistorys();
     bool stored = inst.HistoryUpdate();
     histories.SetInstruments(&inst);
-    port->GetHistory(&histories);
+    if (!port->GetHistory(&histories) && !port->Refused())
+        m_download.ReportHistoryNotRead();
     for (int k = 1; k <= histories.Count(); ++k) {
         clsHistory* history = histories.Item(k);
         history->SetInstrument(&inst);

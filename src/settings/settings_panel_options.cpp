@@ -175,10 +175,13 @@ void SettingsPanel::RunDumpList(int Index)
     const QString path = DumpFilePath(ProgramFolder(), kind);
     const bool ok = kind == DumpKind::Fram ? port->GetRomDump2(path) : port->GetRomDump(path);
     port->AddLog(DumpEndedSerialLine(started, Now(), ok));
+    const bool cancelled = upload.Canceled();
     upload.Unload();
     App().ProcessState = 0;
     m_download.RestoreCommands();
-    if (!ok) {
+    if (!ok && cancelled) {
+        m_download.ReportCancel();
+    } else if (!ok) {
         m_download.AddLogText(texts.failLine, LogColor::Failure);
         if (port->LineDisturbed())
             m_download.AddLogText(GetResString(20130), LogColor::Failure);

@@ -279,13 +279,36 @@ TEST_F(Commands, CompleteDownloadCancelledDuringTheIntervalStep)
     };
     fake.Script(QStringLiteral("GetInterval"), s);
     w.Download().cmdDown_Click(0);
-    EXPECT_TRUE(fake.cancel);
+    // The Cancel ended with the operation: no later request sees it.
+    EXPECT_EQ(fake.CallsStartingWith(QStringLiteral("SetCancel")),
+              (QStringList{QStringLiteral("SetCancel(true)"), QStringLiteral("SetCancel(false)")}));
+    EXPECT_FALSE(fake.cancel);
+    // Said once, by the step the Cancel stopped.
+    EXPECT_EQ(PaneTexts(w).count(QStringLiteral("Communication Canceled.")), 1);
+    EXPECT_EQ(fake.serialLog.filter(QStringLiteral("---Process to Canceled---")).size(), 1);
     EXPECT_TRUE(fake.CallsStartingWith(QStringLiteral("GetAlarm")).isEmpty());
     EXPECT_EQ(fake.serialLog.filter(QStringLiteral("--- All download sequence Finished.")).size(), 1);
     EXPECT_TRUE(w.State().TreeRefreshNeeded);
     EXPECT_EQ(StateOf(w), before);
     EXPECT_FALSE(w.Download().UploadForm().IsLoaded());
     EXPECT_EQ(App().ProcessState, 0);
+}
+
+// A Cancel pressed while no request of its own waits (here as the interval
+// download ends) stops the sequence all the same, and is said as a cancel.
+TEST_F(Commands, CompleteDownloadCancelledBetweenStepsSaysSo)
+{
+    frmMain& w = Ready();
+    fake.Script(QStringLiteral("GetInstrument"), FakeQvif::Step{});
+    FakeQvif::Step s;
+    s.action = [&] { w.Download().UploadForm().cmdUpload->click(); };
+    fake.Script(QStringLiteral("GetInterval"), s);
+    w.Download().cmdDown_Click(0);
+    EXPECT_TRUE(fake.CallsStartingWith(QStringLiteral("GetAlarm")).isEmpty());
+    EXPECT_EQ(PaneTexts(w).count(QStringLiteral("Communication Canceled.")), 1);
+    EXPECT_EQ(PaneColor(w, QStringLiteral("Communication Canceled.")), RGB(255, 0, 0));
+    EXPECT_EQ(fake.serialLog.filter(QStringLiteral("---Process to Canceled---")).size(), 1);
+    EXPECT_FALSE(fake.cancel);
 }
 
 TEST_F(Commands, CompleteDownloadSucceeds)

@@ -119,6 +119,11 @@ TEST_F(InfoStep, SuccessfulReadWithAndWithoutServiceMode)
         App().DebugMode = service; // the fail ratio closes the serial log then
         frmMain& w = Connected();
         fake.Script(QStringLiteral("GetInstrument"), Read());
+        // An instrument that keeps no calibration history refuses it.
+        FakeQvif::Step refused;
+        refused.result = false;
+        refused.action = [this] { fake.refused = true; };
+        fake.Script(QStringLiteral("GetLatestHistory"), refused);
         EXPECT_TRUE(w.Download().DownloadInstrumentInfo());
         QStringList expected{QStringLiteral("Pelkar  Instrument Information Download."), QStringLiteral("RC,R"),
                              QStringLiteral("HC,R")};
@@ -135,7 +140,8 @@ TEST_F(InfoStep, SuccessfulReadWithAndWithoutServiceMode)
         EXPECT_EQ(w.State().MainInstrument().CommFlags(), -1);
         // The identity box shows the new instrument at once.
         EXPECT_EQ(w.Download().lblStatus(5)->text(), QStringLiteral("SN1"));
-        // The latest calibration failed: nothing more was asked or stored.
+        // The latest calibration was refused: nothing more was asked or
+        // stored, and nothing is said of it.
         EXPECT_TRUE(fake.CallsStartingWith(QStringLiteral("GetHistory")).isEmpty());
         EXPECT_FALSE(w.State().TreeRefreshNeeded);
         EXPECT_TRUE(fake.serialLog[1].startsWith(QStringLiteral("---Instrument Download Finished---. Date = ")));
@@ -159,6 +165,64 @@ TEST_F(InfoStep, HistoryIsStoredAndTheTreeMarkedStale)
     EXPECT_TRUE(w.State().TreeRefreshNeeded);
     EXPECT_FALSE(QDir(home.file("ErrorLogs")).exists() &&
                  !QDir(home.file("ErrorLogs")).entryList({QStringLiteral("*.log")}).isEmpty());
+}
+
+// A calibration history that was asked for and not read is said in red on
+// the pane and in the serial log, unless the instrument refused it (it keeps
+// none); the step's result stays that of the information read.
+TEST_F(InfoStep, HistoryNotReadIsSaidUnlessRefused)
+{
+    const QString notRead = QStringLiteral(
+        "Pelkar  The calibration history was not read: the instrument did not answer, the download failed or it was "
+        "canceled.");
+    const QString complete = QStringLiteral("Pelkar  Instrument Information Download Complete.");
+    struct Case {
+        const char* name;
+        bool latestOk, historyOk, refused, cancelled;
+        bool said;
+    } cases[] = {
+        {"latest calibration unanswered", false, false, false, false, true},
+        {"latest calibration refused", false, false, true, false, false},
+        {"history failed", true, false, false, false, true},
+        {"history refused", true, false, true, false, false},
+        {"history cancelled", true, false, false, true, true},
+        {"history read", true, true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmMain& w = Connected();
+        fake.serialLog.clear();
+        fake.refused = false;
+        fake.cancel = false;
+        fake.Script(QStringLiteral("GetInstrument"), Read());
+        FakeQvif::Step latest;
+        latest.result = c.latestOk;
+        if (!c.latestOk)
+            latest.action = [this, &c] { fake.refused = c.refused; };
+        fake.Script(QStringLiteral("GetLatestHistory"), latest);
+        if (c.latestOk) {
+            FakeQvif::Step history = History();
+            if (!c.historyOk) {
+                history.result = false;
+                history.status = c.cancelled ? 8 : 7;
+                history.action = [this, &c] {
+                    fake.refused = c.refused;
+                    fake.cancel = c.cancelled;
+                };
+            }
+            fake.Script(QStringLiteral("GetHistory"), history);
+        }
+        EXPECT_TRUE(w.Download().DownloadInstrumentInfo());
+        const QStringList pane = PaneTexts(w);
+        EXPECT_EQ(pane.contains(notRead), c.said);
+        EXPECT_EQ(pane.last(), complete);
+        if (c.said) {
+            EXPECT_EQ(PaneColor(w, notRead), RGB(255, 0, 0));
+        }
+        EXPECT_EQ(fake.serialLog.filter(QStringLiteral("---Calibration History Not Read---. Date = ")).size(),
+                  c.said ? 1 : 0);
+        EXPECT_EQ(fake.Pending(), 0);
+    }
 }
 
 TEST_F(InfoStep, FaultyHistoryArchivesTheSerialLog)

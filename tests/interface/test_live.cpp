@@ -91,20 +91,77 @@ TEST_F(LiveFixture, UnansweredBatteryPollIsNotedOnEverySecondTick)
     EXPECT_EQ(fake.Commands(), kOneTick + kOneTick);
 }
 
-TEST_F(LiveFixture, SilentWhileARequestHasFailed)
+// After a failed or cancelled request the polls go on as after a done one,
+// once the line is quiet; a failed poll is no current reading.
+TEST_F(LiveFixture, PollsResumeAfterAFailedOrCancelledRequest)
 {
     ctl->SetRunDensty(true);
-    ctl->SetStatus(7);
-    ctl->DenstTick();
-    WaitUntil([] { return false; }, 50);
-    EXPECT_TRUE(fake.Commands().isEmpty());
-    EXPECT_EQ(ctl->Status(), 7);
+    QSignalSpy missed(ctl.get(), &QvifPort::LiveReadingMissed);
+    for (std::int32_t ended : {7, 8}) {
+        SCOPED_TRACE(ended);
+        fake.ClearFrames();
+        ctl->SetStatus(ended);
+        ctl->DenstTick();
+        ASSERT_TRUE(WaitUntil([&] { return ctl->Status() == 6; }));
+        EXPECT_EQ(fake.Commands(), kOneTick);
+        EXPECT_TRUE(ctl->LiveReadingCurrent(0));
+        EXPECT_TRUE(ctl->LiveReadingCurrent(1));
+    }
+    EXPECT_EQ(missed.count(), 0);
 
-    // A request that leaves the control idle lets the polls resume.
-    ctl->DisConnect();
+    // The instrument stops answering the readings: they are no longer
+    // current, and the polls go on.
+    ctl->SetRetry(1);
+    fake.AddFaultOn(Fault::Silence, "DN,R,", 1, -1);
     ctl->DenstTick();
-    ASSERT_TRUE(WaitUntil([&] { return fake.Commands().size() == 3; }));
-    EXPECT_EQ(fake.Commands(), kOneTick);
+    EXPECT_FALSE(ctl->LiveReadingCurrent(0));
+    EXPECT_EQ(missed.count(), 1);
+    ASSERT_TRUE(WaitUntil([&] { return ctl->Status() == 6; }));
+    fake.ClearFaults();
+    fake.ClearFrames();
+    ctl->DenstTick();
+    EXPECT_TRUE(ctl->LiveReadingCurrent(0));
+    EXPECT_EQ(fake.Commands().value(0), QByteArray("DN,R,"));
+
+    // Switched off and on again: nothing is current until polled again.
+    ctl->SetRunDensty(false);
+    ctl->SetRunDensty(true);
+    EXPECT_FALSE(ctl->LiveReadingCurrent(0));
+}
+
+// A command that switches the polls off while one goes unanswered waits for
+// it at most one time-out, whatever Retry says; the poll is then ended.
+TEST_F(LiveFixture, SwitchingOffEndsAnUnansweredPollWithinOneTimeOut)
+{
+    ctl->SetRetry(1000);
+    fake.AddFaultOn(Fault::Silence, "DN,R,", 1, -1);
+    ctl->SetRunDensty(true);
+    QSignalSpy missed(ctl.get(), &QvifPort::LiveReadingMissed);
+    int polls = 0;
+    bool switchedOff = false;
+    QObject::connect(&fake, &FakeInstrument::FrameReceived, ctl.get(), [&](const QByteArray& frame) {
+        if (FakeInstrument::CommandOf(frame) != "DN,R," || ++polls != 1)
+            return;
+        // The user starts a command while the first poll waits.
+        QTimer::singleShot(0, ctl.get(), [&] {
+            ctl->SetRunDensty(false);
+            switchedOff = true;
+        });
+    });
+    // Without the limit the poll would be asked a thousand times: the
+    // watchdog ends it so that the test fails instead of hanging.
+    QTimer::singleShot(20000, ctl.get(), [&] { ctl->SetStatus(7); });
+    ctl->DenstTick();
+    EXPECT_TRUE(switchedOff);
+    EXPECT_FALSE(ctl->RunDensty());
+    // The poll and at most one time-out's resend, and no further poll.
+    EXPECT_LE(polls, 2);
+    EXPECT_EQ(fake.Commands().count("HA,R,"), 0);
+    EXPECT_EQ(ctl->Status(), 2);
+    EXPECT_EQ(TimeOutLines(), 1);
+    EXPECT_FALSE(ctl->LiveReadingCurrent(0));
+    EXPECT_EQ(missed.count(), 1);
+    QObject::disconnect(&fake, nullptr, ctl.get(), nullptr);
 }
 
 TEST_F(LiveFixture, SwitchingOffWaitsForThePendingPoll)

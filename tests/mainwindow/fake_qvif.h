@@ -61,6 +61,9 @@ public:
     // set them; each request clears them).
     QString dumpFileError;
     bool lineDisturbed = false;
+    // What Refused() and LiveReadingCurrent() give.
+    bool refused = false;
+    bool liveCurrent = true;
     std::int32_t factCal[5] = {0, 0, 0, 0, 0};
     bool spanStatus[2] = {false, false};
     bool zeroStatus[2] = {false, false};
@@ -119,6 +122,7 @@ public:
     bool GetRomDump2(const QString& path) override;
     QString DumpFileError() const override { return dumpFileError; }
     bool LineDisturbed() const override { return lineDisturbed; }
+    bool Refused() const override { return refused; }
     clsHistorys* History() const override { return historyRef; }
     void SetHistoryRef(clsHistorys* history) override;
     clsInstrument* Instrument() const override { return instrumentRef; }
@@ -153,6 +157,7 @@ public:
     void SetStatus(std::int32_t s) override;
     void DataSend(const QByteArray& frame, bool resetRetry) override;
     bool RunDensty() const override { return runDensty; }
+    bool LiveReadingCurrent(int) const override { return liveCurrent; }
     void SetRunDensty(bool run) override;
     bool ZeroCal(const QString& gasFlags) override;
     bool ZeroStatus(int index) const override { return index >= 0 && index < 2 && zeroStatus[index]; }

@@ -21,6 +21,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -240,6 +241,19 @@ TEST_F(OptionPaneTest, DumpListsIntoTheirFiles)
     EXPECT_EQ(PaneTexts(*window), QStringList({"Dump List Download Start.", "Dump List Download Failed.", why,
                                                "Dump List Download Finished."}));
     EXPECT_EQ(PaneColor(*window, why), RGB(255, 0, 0));
+
+    // Cancel is said as a cancel, and ends with the download.
+    window->Download().rtbLog->clear();
+    FakeQvif::Step cancelled = Answered(false);
+    cancelled.status = 8;
+    cancelled.action = [this] { window->Download().UploadForm().cmdUpload->click(); };
+    fake.Script("GetRomDump", cancelled);
+    prompt.ExpectBox(MsgResult::Yes);
+    p.cmdOptionDisp_Click(6);
+    EXPECT_EQ(PaneTexts(*window), QStringList({"Dump List Download Start.", "Communication Canceled.",
+                                               "Dump List Download Finished."}));
+    EXPECT_TRUE(fake.serialLog.last().startsWith("---Process to Canceled---"));
+    EXPECT_FALSE(fake.cancel);
 
     // No: nothing happens.
     prompt.ExpectBox(MsgResult::No);

@@ -1,6 +1,8 @@
 // The settings panel on the real interface control, over a pseudo-terminal
 // against the fake instrument: an edited set point is uploaded and read
-// back, the clock set, and a zero and a span run and store their records.
+// back, the clock set, and a zero and a span run and store their records;
+// and what a Cancel or a failure leaves behind: nothing of it reaches the
+// commands and live readings after it.
 #include "common/widgets/grid_writer.h"
 #include "download_fixture.h"
 #include "fake_records.h"
@@ -9,9 +11,14 @@
 #include "settings/settings_panel.h"
 #include "shared/shared_state.h"
 
+#include "download/download_panel.h"
+#include "download/frmUpload.h"
+
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -38,7 +45,31 @@ protected:
         return window->Settings();
     }
     clsInstrument& Inst() { return window->State().MainInstrument(); }
+
+    // From the next frame on, the instrument answers nothing (switched off
+    // with the converter still in place) until ClearFaults.
+    void SilentFromNow() { fake.AddFault(FakeInstrument::Fault::Silence, static_cast<int>(fake.Frames().size()) + 1, -1); }
+    int Sent(const QByteArray& command) const { return static_cast<int>(fake.Commands().count(command)); }
+    // The live readings the calibration grid shows (empty: not current).
+    QString Shown(SettingsPanel& p, int gas) const { return p.vfgCal->Text(gas + 1, 3); }
+    // Opens the calibration frame, its live readings polled five times a
+    // second, and waits for the first readings.
+    void OpenCalibration(SettingsPanel& p)
+    {
+        p.cmdOption_Click(2);
+        control->SetDenstInterval(200);
+        ASSERT_TRUE(WaitFor([&] { return !Shown(p, 1).isEmpty(); }));
+    }
+    // The serial log from the last line that holds marker on.
+    QString SerialLogFrom(const QString& marker) const
+    {
+        const QString log = SerialLog();
+        const qsizetype at = log.lastIndexOf(marker);
+        return at < 0 ? QString() : log.mid(at);
+    }
 };
+
+const QString kDropped = QStringLiteral("<<< Not part of a request: dropped >>>");
 
 } // namespace
 
@@ -104,4 +135,191 @@ TEST_F(LinkedSettings, ZeroAndSpanStoreTheNewRecords)
     p.cmdCal_Click(2);
     EXPECT_FALSE(p.fraOption(1)->isHidden());
     EXPECT_TRUE(p.fraOption(2)->isHidden());
+}
+
+// A Cancel ends with the download in which it was pressed: the zero
+// calibration, the live readings and the power-off after it run as if it
+// had never been pressed, with the instrument answering again.
+TEST_F(LinkedSettings, ACancelEndsWithItsDownload)
+{
+    SettingsPanel& p = Connected();
+    control->SetTimeout(1);
+    fake.SetRecordLines("DR,R,", IntervalLines(MakeIntervalTrend(1, MakeDate(2024, 3, 5, 8, 0, 0), 30)));
+    SilentFromNow();
+    QObject::connect(&fake, &FakeInstrument::FrameReceived, window.get(), [this](const QByteArray& frame) {
+        if (FakeInstrument::CommandOf(frame) == "DR,R,")
+            QTimer::singleShot(0, window.get(), [this] { window->Download().UploadForm().cmdUpload->click(); });
+    });
+    window->Download().cmdDown_Click(2);
+    QObject::disconnect(&fake, nullptr, window.get(), nullptr);
+    EXPECT_TRUE(PaneTexts(*window).contains(QStringLiteral("Communication Canceled.")));
+    EXPECT_FALSE(control->Cancel());
+    fake.ClearFaults(); // the instrument is on again
+
+    // The zero calibration ends with the instrument's result.
+    window->cmdInst_Click(4);
+    OpenCalibration(p);
+    prompt.ExpectBox(MsgResult::Ok);
+    p.cmdCal_Click(0);
+    EXPECT_EQ(fake.CommandState().zeroStarts, 1);
+    EXPECT_GE(Sent("SZ,C,"), 1);
+    ASSERT_EQ(prompt.boxes.size(), 1);
+    EXPECT_EQ(prompt.boxes.at(0).text, "CO  Adjustment Complete.\r\nOXY  Adjustment Complete.\r\n");
+    EXPECT_FALSE(PaneTexts(*window).contains(QStringLiteral("Pelkar  Calibration Fail.")));
+
+    // The live readings after it arrive.
+    fake.State().gas[0].reading = 7.0f;
+    EXPECT_TRUE(WaitFor([&] { return Shown(p, 0) == QStringLiteral("7.0"); })) << Shown(p, 0).toStdString();
+    p.cmdCal_Click(2);
+
+    // Power Off is acknowledged.
+    prompt.ExpectBox(MsgResult::Yes);
+    window->Download().cmdDown_Click(8);
+    EXPECT_TRUE(fake.CommandState().poweredOff);
+    const QString powerOff = SerialLogFrom(QStringLiteral("---Auto Power OFF Start Sequence---"));
+    ASSERT_FALSE(powerOff.isEmpty());
+    EXPECT_FALSE(powerOff.contains(kDropped)) << powerOff.toStdString();
+}
+
+// After a failed clock write (the instrument off, then on again) the live
+// readings arrive within two polls; after a failed zero the readings are
+// blank, not the old ones as if current.
+TEST_F(LinkedSettings, LiveReadingsResumeAfterAFailure)
+{
+    SettingsPanel& p = Connected();
+    control->SetTimeout(1);
+    control->SetRetry(1);
+    SilentFromNow();
+    prompt.ExpectBox(MsgResult::Yes);
+    prompt.ExpectBox(MsgResult::Ok);
+    p.cmdOption_Click(1);
+    EXPECT_EQ(fake.CommandState().clockSets, 0);
+    EXPECT_EQ(prompt.boxes.at(1).text, "Upload Fail.");
+    fake.ClearFaults();
+    fake.ClearFrames();
+    OpenCalibration(p);
+    EXPECT_LE(Sent("DN,R,"), 2);
+
+    SilentFromNow();
+    p.cmdCal_Click(0); // fails: no result box
+    EXPECT_TRUE(PaneTexts(*window).contains(QStringLiteral("Pelkar  Calibration Fail.")));
+    EXPECT_TRUE(WaitFor([&] { return Shown(p, 0).isEmpty() && Shown(p, 1).isEmpty(); }))
+        << Shown(p, 0).toStdString() << " / " << Shown(p, 1).toStdString();
+    EXPECT_TRUE(p.lblBatteryVoltage->text().isEmpty());
+    fake.ClearFaults();
+    EXPECT_TRUE(WaitFor([&] { return !Shown(p, 1).isEmpty(); }));
+    p.cmdCal_Click(2);
+}
+
+// A poll the instrument does not answer holds up no command of the
+// calibration frame: at Retry 1,000, Zero and Exit act within one time-out.
+TEST_F(LinkedSettings, AnUnansweredPollHoldsUpNoCommand)
+{
+    SettingsPanel& p = Connected();
+    control->SetTimeout(1);
+    control->SetRetry(1000);
+    OpenCalibration(p);
+
+    struct Case {
+        const char* name;
+        int button;
+    } cases[] = {{"zero", 0}, {"exit", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.button == 2)
+            OpenCalibration(p);
+        SilentFromNow();
+        // Once a poll has gone unanswered and been asked again, the user
+        // presses the button; the instrument comes back with the zero.
+        int polls = 0;
+        int pollsAtClick = -1;
+        QObject::connect(&fake, &FakeInstrument::FrameReceived, window.get(), [&](const QByteArray& frame) {
+            const QByteArray command = FakeInstrument::CommandOf(frame);
+            if (command.startsWith("SZ,E,"))
+                fake.ClearFaults();
+            if (command != "DN,R," || ++polls != 2)
+                return;
+            QTimer::singleShot(0, window.get(), [&] {
+                pollsAtClick = polls;
+                p.cmdCal_Click(c.button);
+            });
+        });
+        // Were the poll waited for through its retries, the watchdog ends
+        // it, and the test fails rather than hangs.
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, window.get(), [this] { control->SetStatus(7); });
+        watchdog.start(30000);
+        if (c.button == 0)
+            prompt.ExpectBox(MsgResult::Ok);
+        ASSERT_TRUE(WaitFor([&] {
+            return pollsAtClick >= 0 && (c.button == 0 ? !prompt.boxes.isEmpty() : p.fraOption(2)->isHidden());
+        }, 60000));
+        watchdog.stop();
+        QObject::disconnect(&fake, nullptr, window.get(), nullptr);
+        // At most the one resend of a time-out after the click.
+        EXPECT_LE(polls - pollsAtClick, 1);
+        if (c.button == 0) {
+            EXPECT_EQ(fake.CommandState().zeroStarts, 1);
+            EXPECT_EQ(prompt.boxes.at(0).text, "CO  Adjustment Complete.\r\nOXY  Adjustment Complete.\r\n");
+            prompt.boxes.clear();
+        }
+        fake.ClearFaults();
+    }
+}
+
+// A complete download cancelled during the calibration history stops there
+// and says so; an information step whose history goes unanswered says that
+// the history was not read, one the instrument refuses (it keeps none)
+// stays silent.
+TEST_F(LinkedSettings, AHistoryNotReadIsSaid)
+{
+    using Fault = FakeInstrument::Fault;
+    const QString notRead = QStringLiteral(
+        "Pelkar  The calibration history was not read: the instrument did not answer, the download failed or it was "
+        "canceled.");
+    const QString complete = QStringLiteral("Pelkar  Instrument Information Download Complete.");
+    Connected();
+    control->SetTimeout(1);
+    control->SetRetry(1);
+    DownloadPanel& down = window->Download();
+
+    fake.AddFaultOn(Fault::Silence, "IH,R,1,", 1, -1);
+    QObject::connect(&fake, &FakeInstrument::FrameReceived, window.get(), [this](const QByteArray& frame) {
+        if (FakeInstrument::CommandOf(frame) == "IH,R,1,")
+            QTimer::singleShot(0, window.get(), [this] { window->Download().UploadForm().cmdUpload->click(); });
+    });
+    down.cmdDown_Click(0);
+    QObject::disconnect(&fake, nullptr, window.get(), nullptr);
+    QStringList pane = PaneTexts(*window);
+    EXPECT_EQ(pane.count(QStringLiteral("Communication Canceled.")), 1) << pane.join('|').toStdString();
+    EXPECT_EQ(PaneColor(*window, QStringLiteral("Communication Canceled.")), RGB(255, 0, 0));
+    EXPECT_TRUE(pane.contains(notRead));
+    EXPECT_EQ(Sent("IH,R,2,"), 0);
+    EXPECT_EQ(Sent("DR,R,"), 0);
+    EXPECT_EQ(SerialLog().count(QStringLiteral("---Process to Canceled---")), 1);
+    EXPECT_FALSE(control->Cancel());
+
+    struct Case {
+        const char* name;
+        Fault fault;
+        bool said;
+    } cases[] = {{"silent history", Fault::Silence, true}, {"refused history", Fault::NakRefusal, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake.ClearFaults();
+        fake.AddFaultOn(c.fault, "IH,R,1,", 1, -1);
+        fake.AddFaultOn(c.fault, "IH,R,2,", 1, -1);
+        down.rtbLog->clear();
+        const qsizetype logBefore = SerialLog().count(QStringLiteral("---Calibration History Not Read---"));
+        down.cmdDown_Click(1);
+        pane = PaneTexts(*window);
+        EXPECT_EQ(pane.contains(notRead), c.said) << pane.join('|').toStdString();
+        if (c.said) {
+            EXPECT_EQ(PaneColor(*window, notRead), RGB(255, 0, 0));
+        }
+        EXPECT_TRUE(pane.contains(complete));
+        EXPECT_EQ(SerialLog().count(QStringLiteral("---Calibration History Not Read---")) - logBefore, c.said ? 1 : 0);
+    }
+    fake.ClearFaults();
 }
