@@ -87,6 +87,10 @@ void DownloadPanel::RunAutomaticMode()
         ok = false;
 
     WaitTwoSeconds();
+    // The instrument is switched off whatever the outcome: a Cancel pressed
+    // during the downloads has stopped what it could, and must not make the
+    // power-off's own request end cancelled.
+    port->SetCancel(false);
     port->BodyPowerOff();
     ResetAfterPowerOff();
 

@@ -300,9 +300,14 @@ TEST_F(AutomaticRun, AfterACancelledRunTheNextInstrumentConnects)
     window->Form_Load();
     ASSERT_TRUE(WaitFor([this] { return Runs("---Automatic Mode Failed Finished---") == 1; }, 60000))
         << SerialLog().toStdString();
-    EXPECT_TRUE(SerialLog().contains(QStringLiteral("---Process to Canceled---")));
+    EXPECT_EQ(SerialLog().count(QStringLiteral("---Process to Canceled---")), 1);
+    // Said on the pane the reset emptied; the power-off is acknowledged.
+    EXPECT_TRUE(PaneTexts(*window).contains(QStringLiteral("Communication Canceled.")));
     EXPECT_FALSE(fake.CommandState().loggerCleared);
     EXPECT_TRUE(fake.CommandState().poweredOff);
+    const QString log = SerialLog();
+    EXPECT_FALSE(log.mid(log.indexOf(QStringLiteral("---Auto Power OFF Start Sequence---")))
+                     .contains(QStringLiteral("<<< Not part of a request: dropped >>>")));
     EXPECT_EQ(Rows(QStringLiteral("Select Count(*) From Log_Head Where Types=1")), 0);
 
     // The next instrument (the same one switched on again) connects and is
