@@ -171,9 +171,7 @@ bool uclQvif::GetPowerEvent(clsPowerEvents* events)
     if (!events)
         return false;
     m_powerEvents = events;
-    // Two equal events are two events: a block the bytes cannot place could
-    // be the next one or the one before again, so the download fails there.
-    return DownloadInto(events, "DO,R,", &QvifPort::AlarmMessage, false);
+    return DownloadInto(events, "DO,R,", &QvifPort::AlarmMessage);
 }
 
 bool uclQvif::GetHistory(clsHistorys* histories)

@@ -152,9 +152,9 @@ public:
     // asks for nothing. During a download each checked block is judged by
     // the exchange model (BlockExchange) before its data are read: a repeat
     // is not taken again, a block of an earlier request never, and a block
-    // the bytes cannot place fails a dump list and the power events (trends
-    // and calibration entries take it: they are stored once); lines the
-    // instrument left out fail the download at once. What arrives after the
+    // the bytes cannot place fails a dump list, while a record download
+    // takes it without a place (see m_takeUnplaced); lines the instrument
+    // left out fail the download at once. What arrives after the
     // request has ended, up to the next one, is logged and dropped (a block
     // of the download the model follows still tells it that it was sent).
     // Public for the robustness tests.
@@ -338,10 +338,13 @@ private:
     // started), and bytes received between requests not yet cut.
     QByteArray m_modelEcho;
     QByteArray m_idleBuffer;
-    // Trends are stored once by their number, or by date and kind, and
-    // calibration entries by their date, so their downloads take a block the
-    // bytes cannot place; a dump list and the power events (equal events
-    // are events of their own) fail instead.
+    // A record download takes a block the bytes cannot place, and its
+    // collection stores nothing of it where it repeats the block stored
+    // last (SetNextBlockPlaced). Were it the next block, equal to that one,
+    // nothing is lost: trends are stored once by their number, or by date
+    // and kind, calibration entries by their date, and power events once
+    // per moment and flag. A dump list, whose listing keeps every block as
+    // it stands, fails instead.
     bool m_takeUnplaced = false;
     // The last download ended because its blocks could not be told apart.
     bool m_lineDisturbed = false;

@@ -66,7 +66,9 @@ public:
     bool SetDatas(int gas, const QString& line, bool checkOnly);
 };
 
-// Power events, keyed "NN L" by the two-digit logger number.
+// Power events, keyed "NN L" by the two-digit logger number. A record keeps
+// every event of the blocks stored, equal or not; the database keeps one
+// event per moment and flag (clsPowerEvent::Update).
 class clsPowerEvents : public RecordCollection<clsPowerEvent> {
 public:
     // Removes every record and forgets the instruments already reported.

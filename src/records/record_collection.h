@@ -110,11 +110,10 @@ public:
 
     // Where the next block stands, told before its check pass. placed: the
     // interface control took it as the next block of the download, so its
-    // store pass stores it whole, equal to the block before or not (equal
-    // events are events of their own). Otherwise the control could not tell
-    // it from the block it took last, sent again, and a block whose lines
-    // repeat the block stored last stores nothing (see beginLine). Holds for
-    // the next store pass only.
+    // store pass stores it whole, equal to the block before or not.
+    // Otherwise the control could not tell it from the block it took last,
+    // sent again, and a block whose lines repeat the block stored last
+    // stores nothing (see beginLine). Holds for the next store pass only.
     void SetNextBlockPlaced(bool placed) { m_nextBlockPlaced = placed; }
 
 protected:
@@ -143,9 +142,8 @@ protected:
     // lines: the check calls since the last store pass end with the lines of
     // the block stored last, and its store pass starts with that block's
     // first line. A single line cannot tell: event and power-event lines
-    // carry no number of their own, two equal ones are two events, and
-    // data-line numbers start again after 9999. A block the control placed
-    // is never taken for a repeat.
+    // carry no number of their own, and data-line numbers start again after
+    // 9999. A block the control placed is never taken for a repeat.
 
     // Starts one SetDatas call. Nothing when the caller is to parse the
     // line; otherwise the result to give without parsing it (false in a

@@ -1,12 +1,16 @@
 #include "simulated_line.h"
 
 #include "common/appstate.h"
+#include "common/dates.h"
+#include "common/logdb.h"
+#include "common/paths.h"
 #include "fake_records.h"
 #include "interface/frame.h"
 #include "interface/irda_transport.h"
 #include "interface/uclQvif.h"
 #include "records/collections.h"
 #include "records/instrument.h"
+#include "records/store.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <set>
 #include <sstream>
 
 namespace simline {
@@ -32,9 +37,8 @@ constexpr int kLateTicks = kTimeoutTicks + 5;
 constexpr int kGiveUpTicks = 20000;
 constexpr int kBytesPerDumpBlock = 16;
 constexpr int kLinesPerRecordBlock = 2;
-// Power events: seven equal events of an instrument whose clock was never
-// set, three a block.
-constexpr int kPowerEvents = 7;
+// Power events: three a block, one in the last; where all are equal, those
+// of an instrument whose clock was never set.
 constexpr int kPowerEventsPerBlock = 3;
 const QDateTime kClockNeverSet(QDate(2000, 1, 1), QTime(0, 0));
 // Line noise with the bytes that end a block, but no STX and no CR.
@@ -157,6 +161,26 @@ QList<FakeCalibration> HistoryEntries(int gas, const Config& c)
         }
     }
     return entries;
+}
+
+// The power events, block by block: all equal in a memory of equal blocks
+// (a clock never set); otherwise blocks of the same content hold the same
+// events, and events of different contents differ in moment and flag.
+QList<FakePowerEvent> PowerEvents(const Config& c)
+{
+    QList<FakePowerEvent> events;
+    const std::vector<int> contents = BlockContents(c);
+    for (std::size_t b = 0; b < contents.size(); ++b) {
+        const int inBlock = b + 1 == contents.size() ? 1 : kPowerEventsPerBlock;
+        for (int i = 0; i < inBlock; ++i) {
+            const int n = kPowerEventsPerBlock * contents[b] + i;
+            if (c.memory == Memory::AllEqual)
+                events.append({kClockNeverSet, true});
+            else
+                events.append({QDateTime(QDate(2024, 2, 1), QTime(6, 0)).addSecs(qint64(n) * 3637), n % 2 == 0});
+        }
+    }
+    return events;
 }
 
 FakeIntervalTrend IntervalTrend(int blocks)
@@ -286,8 +310,9 @@ public:
             break;
         }
         case Kind::PowerEvents:
-            m_held["DO,R,"] = RecordBlocks("DO,R,", PowerEventLines(1, QList<FakePowerEvent>(kPowerEvents, {kClockNeverSet, true})),
-                                           config.numbered, false, kPowerEventsPerBlock);
+            m_powerHeld = PowerEvents(config);
+            m_held["DO,R,"] = RecordBlocks("DO,R,", PowerEventLines(1, m_powerHeld), config.numbered, false,
+                                           kPowerEventsPerBlock);
             break;
         case Kind::InfoRead:
         case Kind::ClockWrite:
@@ -793,26 +818,63 @@ private:
         Record(ending, "interval trend");
     }
 
-    // Power events: done only with every event the instrument holds, each
-    // once.
+    // Power events: the store keeps each moment and flag once, so a
+    // download is exact when the events it leaves to store are, as a set,
+    // those the instrument holds; one missing is wrong, and so is one the
+    // instrument does not hold, whether the download was done or not.
     void RunPowerEvents()
     {
         m_download = static_cast<int>(m_result.endings.size()) + 1;
         const bool ok = m_ctl->GetPowerEvent(&m_powerEvents);
         Ending ending = EndingOf(m_result.endings.size(), ok);
-        if (ending == Ending::Exact) {
-            const clsPowerEvent* rec = m_powerEvents.Count() == 1 ? m_powerEvents.Item(1) : nullptr;
-            const int count = rec ? rec->DataCount() : 0;
-            bool each = count == kPowerEvents;
-            for (int e = 0; e < count && each; ++e)
-                each = rec->Dates(e) == kClockNeverSet && rec->Flags(e);
-            if (!each) {
-                Wrong("the power events are done with " + std::to_string(count) + " of "
-                      + std::to_string(kPowerEvents) + " events");
+        using Event = std::pair<QDateTime, bool>;
+        std::set<Event> held, left;
+        for (const FakePowerEvent& e : m_powerHeld)
+            held.insert({e.when, e.on});
+        PowerEventsLeft counted;
+        for (const clsPowerEvent* rec : m_powerEvents) {
+            for (int e = 0; e < rec->DataCount(); ++e) {
+                ++counted.collected;
+                // The store skips an event without a valid moment.
+                if (rec->Dates(e).isValid() && rec->Dates(e) != DateZero())
+                    left.insert({rec->Dates(e), rec->Flags(e)});
+            }
+        }
+        if (ending != Ending::Wrong) {
+            std::string wrong;
+            if (!std::includes(held.begin(), held.end(), left.begin(), left.end()))
+                wrong = "the power events collected hold an event the instrument does not hold";
+            else if (ending == Ending::Exact && left.size() != held.size())
+                wrong = "the power events are done with " + std::to_string(left.size()) + " of "
+                        + std::to_string(held.size()) + " events";
+            if (!wrong.empty()) {
+                Wrong(wrong);
                 ending = Ending::Wrong;
             }
         }
+        if (m_config.storePowerEvents && ending == Ending::Exact)
+            counted.stored = StoredPowerEvents();
+        m_result.powerEvents.push_back(counted);
         Record(ending, "power events");
+    }
+
+    // The rows the power events collected leave in an empty log database.
+    int StoredPowerEvents()
+    {
+        const QString path = LogDatabasePath();
+        QFile::remove(path);
+        CreateLogDatabase(path);
+        if (StoreDownloadedRecords(m_powerEvents, &m_inst) != 0) {
+            Wrong("the power events were not stored");
+            return -1;
+        }
+        LogDb db(path);
+        QSqlQuery q(db.Db());
+        if (!q.exec(QStringLiteral("Select Count(*) From Power_Event")) || !q.next()) {
+            Wrong("the stored power events cannot be counted");
+            return -1;
+        }
+        return q.value(0).toInt();
     }
 
     // Zero calibration: the start, then the completion checks, as one
@@ -850,6 +912,7 @@ private:
     QByteArray m_memory;
     std::array<QList<FakeCalibration>, 2> m_history;
     FakeIntervalTrend m_trend;
+    QList<FakePowerEvent> m_powerHeld;
     // The download under way at the instrument.
     std::vector<QByteArray> m_blocks;
     int m_current = -1;

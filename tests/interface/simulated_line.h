@@ -18,9 +18,11 @@
 //
 // Each request ends exact (every block at its place, checked against what
 // the instrument holds, independently of how the program lists or stores
-// it; the values the instrument holds read; the instrument's clock set to
-// what was written), fails cleanly (the old listing kept, nothing collected
-// that the instrument did not hold there), or wrong.
+// it; of the power events, which the store keeps once per moment and flag,
+// every moment and flag held and no other; the values the instrument holds
+// read; the instrument's clock set to what was written), fails cleanly (the
+// old listing kept, nothing collected that the instrument did not hold
+// there), or wrong.
 namespace simline {
 
 enum class Kind : std::uint8_t {
@@ -29,8 +31,9 @@ enum class Kind : std::uint8_t {
     Interval,   // interval trends ("DR,R,"): the collection is read back
     InfoRead,   // the latest calibration ("SO,R,"): the values read
     ClockWrite, // the instrument's clock ("HC,W,"): what the instrument set
-    PowerEvents,// power events ("DO,R,"): 7 equal events (a clock never
-                // set), 3 a block; the collection is read back
+    PowerEvents,// power events ("DO,R,"): 3 a block, 1 in the last, the
+                // blocks as the memory has them (all equal: the events of
+                // a clock never set); the collection is read back
     ZeroCal,    // zero calibration ("SZ,E," then "SZ,C,"): the result read
 };
 
@@ -75,7 +78,7 @@ struct Placement {
 
 struct Config {
     Kind kind = Kind::Dump;
-    Memory memory = Memory::AllDifferent; // dumps and histories
+    Memory memory = Memory::AllDifferent; // dumps, histories, power events
     bool numbered = true;                 // headers number the blocks
     int blocks = 5;                       // per download
     int downloads = 2;                    // a history is two (its gases)
@@ -103,6 +106,9 @@ struct Config {
     // block) arrives in the gap after the n-th frame of ours, as a block of
     // an earlier request would.
     int gasOneBlockAfter = 0;
+    // Each power-event download that is done is stored in an empty log
+    // database, and the rows counted (PowerEventsLeft::stored).
+    bool storePowerEvents = false;
 };
 
 enum class Ending : std::uint8_t {
@@ -111,6 +117,13 @@ enum class Ending : std::uint8_t {
     Failed,     // failed: retries used up
     Cancelled,  // ended by Cancel (a history's second gas: not asked)
     Wrong,      // done with a wrong result, or a failure that left one
+};
+
+// What a power-event download left: the events its collection holds, and
+// the rows the store made of them (-1: not stored).
+struct PowerEventsLeft {
+    int collected = 0;
+    int stored = -1;
 };
 
 struct Result {
@@ -126,6 +139,7 @@ struct Result {
     int ticks = 0;
     // For each request cancelled: the ticks from Cancel to its end.
     std::vector<int> cancelTicks;
+    std::vector<PowerEventsLeft> powerEvents; // one per power-event download
 };
 
 Result Run(const Config& config, bool trace = false);

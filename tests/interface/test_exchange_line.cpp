@@ -128,10 +128,11 @@ const Config kPlacementConfigs[] = {
     Make(Kind::Dump, Memory::EqualRuns, true, kBlocks, 2, {}, Kind::ClockWrite),
     Make(Kind::History, Memory::EqualRuns, false, kBlocks, 2, {}, Kind::ClockWrite),
     Make(Kind::Interval, Memory::AllDifferent, true, kBlocks, 2, {}, Kind::InfoRead),
-    // Seven equal power events, three a block: equal blocks whatever the
-    // memory.
+    // Power events, three a block: all equal (a clock never set), and all
+    // different, where a block lost shows.
     Make(Kind::PowerEvents, Memory::AllEqual, false, kBlocks, 2, {}, Kind::ClockWrite),
     Make(Kind::PowerEvents, Memory::AllEqual, true, kBlocks, 2, {}, Kind::InfoRead),
+    Make(Kind::PowerEvents, Memory::AllDifferent, false, kBlocks, 2, {}, Kind::InfoRead),
 };
 
 class EveryPlacement : public ::testing::TestWithParam<Config> {};
@@ -262,28 +263,43 @@ TEST(ExchangeLine, NamedSequencesEndExactOrFailCleanly)
     }
 }
 
-// Seven equal power events, three a block (an instrument whose clock was
-// never set): each block the exchange places is stored whole, so a clean
-// line stores all seven; where a lost ACK block leaves a block the bytes
-// cannot place, the download is exact or fails, and is never done with
-// four events or fourteen (the simulation checks every event of a download
-// that is done).
-TEST(ExchangeLine, EqualPowerEventsAreStoredEachOnceOrTheDownloadFails)
+// Power events, three a block, one in the last. Each block the exchange
+// places is collected whole, so a clean line collects every event, seven
+// equal ones as seven. After a lost ACK block the block taken last comes
+// again, which without numbers the bytes cannot tell from the next one: it
+// is taken without a place and collected once, and the store keeps each
+// moment and flag once, so the download ends exact.
+TEST(ExchangeLine, PowerEventsAreCollectedWholeAndARepeatedBlockStoredOnce)
 {
-    for (bool numbered : {true, false}) {
-        SCOPED_TRACE(numbered ? "numbered" : "unnumbered");
-        Config c = Make(Kind::PowerEvents, Memory::AllEqual, numbered, kBlocks, 1);
-        const Result clean = simline::Run(c);
-        EXPECT_EQ(clean.endings, std::vector<Ending>{Ending::Exact}) << Explain(c);
-        // Frame 2 is the first ACK block, frame 3 the second.
-        for (int ack : {2, 3}) {
-            c.faults = {{Fault::OurFrameLost, ack}};
-            const Result r = simline::Run(c);
-            EXPECT_FALSE(WentWrong(r)) << Explain(c);
-            ASSERT_EQ(r.endings.size(), 1u);
-            EXPECT_NE(r.endings[0], Ending::Wrong) << Explain(c);
-            if (numbered)
-                EXPECT_EQ(r.endings[0], Ending::Exact) << Explain(c);
+    struct Case {
+        Memory memory;
+        int distinct; // of the seven events held
+    };
+    const Case cases[] = {{Memory::AllEqual, 1}, {Memory::EqualRuns, 3}, {Memory::AllDifferent, 7}};
+    for (const Case& k : cases) {
+        for (bool numbered : {true, false}) {
+            SCOPED_TRACE(std::string(Name(k.memory)) + (numbered ? ", numbered" : ", unnumbered"));
+            Config c = Make(Kind::PowerEvents, k.memory, numbered, 3, 1);
+            c.storePowerEvents = true;
+            // Frame 2 is the first ACK block, frame 3 the second.
+            for (int ack : {0, 2, 3}) {
+                c.faults.clear();
+                if (ack > 0)
+                    c.faults = {{Fault::OurFrameLost, ack}};
+                const Result r = simline::Run(c);
+                EXPECT_FALSE(WentWrong(r)) << Explain(c);
+                EXPECT_EQ(r.endings, std::vector<Ending>{Ending::Exact}) << Explain(c);
+                ASSERT_EQ(r.powerEvents.size(), 1u);
+                const PowerEventsLeft& left = r.powerEvents[0];
+                EXPECT_EQ(left.stored, k.distinct) << Explain(c);
+                // Without numbers, the next block, equal to the block taken
+                // last, may be the one taken without a place: one copy of
+                // equal events is then collected, and all are stored.
+                if (ack == 0 || numbered || k.memory == Memory::AllDifferent)
+                    EXPECT_EQ(left.collected, 7) << Explain(c);
+                else
+                    EXPECT_LE(left.collected, 7) << Explain(c);
+            }
         }
     }
 }
@@ -363,8 +379,8 @@ TEST(ExchangeLine, RecordsAfterAnAmbiguityGoOnAtThePaceOfTheLine)
     EXPECT_LE(r.ticks, clean.ticks + 10 + 2 + 5) << Explain(config);
 }
 
-// A seeded campaign over the real control: dumps, calibration histories and
-// interval trends of 8 to 60 blocks, two or three downloads in a row on one
+// A seeded campaign over the real control: dumps, calibration histories,
+// interval trends and power events of 8 to 60 blocks, two or three downloads in a row on one
 // line, up to five faults anywhere, every memory, numbered and unnumbered
 // headers. No download may succeed wrongly.
 TEST(ExchangeLine, SeededCampaignNeverSucceedsWrongly)
@@ -374,9 +390,10 @@ TEST(ExchangeLine, SeededCampaignNeverSucceedsWrongly)
     std::map<std::string, Tally> tallies;
     Tally all;
     int runs = 0, wrong = 0;
+    const Kind records[] = {Kind::History, Kind::Interval, Kind::PowerEvents};
     while (all.Downloads() < 10000) {
         Config c;
-        c.kind = static_cast<Kind>(pick(0, 9) < 6 ? 0 : pick(1, 2));
+        c.kind = pick(0, 9) < 6 ? Kind::Dump : records[pick(0, 2)];
         c.memory = static_cast<Memory>(pick(0, 3));
         if (c.kind == Kind::Interval)
             c.memory = Memory::AllDifferent; // a trend's lines carry their numbers
@@ -465,9 +482,10 @@ TEST(ExchangeLine, SeededSessionsOfMixedRequestsNeverSucceedWrongly)
 }
 
 // A lightly faulty line: every frame, either way, lost, garbled or late
-// with a probability of 0.04 to 0.17 %. Dumps, histories and interval
-// trends end exact or fail cleanly, never wrong; the table of endings per
-// kind is printed (PELKAR_LIGHT_SESSIONS sets how many sessions run).
+// with a probability of 0.04 to 0.17 %. Dumps, histories, interval trends
+// and power events end exact or fail cleanly, never wrong; the table of
+// endings per kind is printed (PELKAR_LIGHT_SESSIONS sets how many sessions
+// run).
 TEST(ExchangeLine, LightLineEndsExactOrFailsCleanly)
 {
     std::mt19937 random(20261213);
@@ -477,9 +495,10 @@ TEST(ExchangeLine, LightLineEndsExactOrFailsCleanly)
     const int sessions = qEnvironmentVariableIntValue("PELKAR_LIGHT_SESSIONS") > 0
                              ? qEnvironmentVariableIntValue("PELKAR_LIGHT_SESSIONS")
                              : 4000;
+    const Kind kinds[] = {Kind::Dump, Kind::History, Kind::Interval, Kind::PowerEvents};
     for (int n = 0; n < sessions; ++n) {
         Config c;
-        c.kind = static_cast<Kind>(pick(0, 2));
+        c.kind = kinds[pick(0, 3)];
         c.memory = c.kind == Kind::Interval ? Memory::AllDifferent : static_cast<Memory>(pick(0, 3));
         c.numbered = pick(0, 1) == 1;
         c.blocks = pick(8, 60);
