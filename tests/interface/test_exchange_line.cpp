@@ -380,9 +380,9 @@ TEST(ExchangeLine, RecordsAfterAnAmbiguityGoOnAtThePaceOfTheLine)
 }
 
 // A seeded campaign over the real control: dumps, calibration histories,
-// interval trends and power events of 8 to 60 blocks, two or three downloads in a row on one
-// line, up to five faults anywhere, every memory, numbered and unnumbered
-// headers. No download may succeed wrongly.
+// interval trends and power events of 8 to 60 blocks, two or three
+// downloads in a row on one line, up to five faults anywhere, every memory,
+// numbered and unnumbered headers. No download may succeed wrongly.
 TEST(ExchangeLine, SeededCampaignNeverSucceedsWrongly)
 {
     std::mt19937 random(20261211);
