@@ -6,6 +6,7 @@
 #include "common/services.h"
 #include "common/widgets/button_caption.h"
 #include "common/widgets/control_factory.h"
+#include "common/widgets/text_room.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,8 +41,6 @@ PasswordDialog::PasswordDialog(QString& password, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmPassword"));
     setWindowTitle(GetResString(7102));
-    if (App().DisplayFont)
-        setFont(FontFromSetting(*App().DisplayFont));
     lblPass = new QLabel(this);
     lblPass->setObjectName(QStringLiteral("lblPass"));
     txtPass = new QLineEdit(this);
@@ -65,6 +64,8 @@ PasswordDialog::PasswordDialog(QString& password, QWidget* parent)
     layout->addWidget(lblPass);
     layout->addWidget(txtPass);
     layout->addLayout(buttons);
+    if (App().DisplayFont)
+        SetFontThroughout(this, FontFromSetting(*App().DisplayFont));
     // Room for the longest instruction and the longest caption the change
     // button takes in any step, so no step cuts a text; the two buttons
     // share the line equally.

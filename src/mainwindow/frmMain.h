@@ -74,13 +74,20 @@ public:
     // a file that had to move could not be moved (it is left in place and
     // the failure is written to the log pane).
     bool RotateSerialLogs();
-    // Smallest outer size of the window, in twips.
+    // Smallest outer size of the window in the default display font, in
+    // twips.
     static constexpr double kMinWindowWidth = 11640;
     static constexpr double kMinWindowHeight = 8250;
+    // Smallest outer size of the window in its display font, in twips: the
+    // default's, grown as a line of the font grows, so that the panels have
+    // the room their texts need; never larger than the smallest screen
+    // (GrownWindowTwips in text_room.h).
+    QSizeF MinimumWindowSize() const;
     // Window size in twips for the first run on a screen of the given size
     // in twips: 0.8 x the width and 0.6 x the height, never below the
-    // smallest size.
-    static QSizeF FirstRunSize(double screenWidthTwips, double screenHeightTwips);
+    // smallest size (by default the smallest size in the default font).
+    static QSizeF FirstRunSize(double screenWidthTwips, double screenHeightTwips,
+                               QSizeF minimum = QSizeF(kMinWindowWidth, kMinWindowHeight));
     // The font button's caption and the colour buttons' back colours from
     // DisplayFont and GraphColor.
     void ShowFontAndColorButtons();

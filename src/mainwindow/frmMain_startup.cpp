@@ -17,6 +17,7 @@
 #include "common/services.h"
 #include "common/settingsfile.h"
 #include "common/wait.h"
+#include "common/widgets/text_room.h"
 #include "download/download_panel.h"
 #include "interface/qvif_port.h"
 #include "settings/settings_panel.h"
@@ -54,11 +55,16 @@ void frmMain::Form_Initialize()
     App().CommSettings = QStringLiteral("921600,n,8,1");
 }
 
-QSizeF frmMain::FirstRunSize(double screenWidthTwips, double screenHeightTwips)
+QSizeF frmMain::FirstRunSize(double screenWidthTwips, double screenHeightTwips, QSizeF minimum)
 {
     const double w = 0.8 * screenWidthTwips;
     const double h = 0.6 * screenHeightTwips;
-    return QSizeF(std::max(kMinWindowWidth, w), std::max(kMinWindowHeight, h));
+    return QSizeF(std::max(minimum.width(), w), std::max(minimum.height(), h));
+}
+
+QSizeF frmMain::MinimumWindowSize() const
+{
+    return GrownWindowTwips(cmdInst(0), QSizeF(kMinWindowWidth, kMinWindowHeight));
 }
 
 void frmMain::Form_Load()
@@ -103,7 +109,7 @@ void frmMain::Form_Load()
     const QScreen* scr = screen() ? screen() : QGuiApplication::primaryScreen();
     const QRect screenRect = scr ? scr->geometry() : QRect(0, 0, 1024, 768);
     if (app.ExecuteCount == 1) {
-        const QSizeF size = FirstRunSize(Twips(screenRect.width()), Twips(screenRect.height()));
+        const QSizeF size = FirstRunSize(Twips(screenRect.width()), Twips(screenRect.height()), MinimumWindowSize());
         SetWindowWidth(qRound(size.width()));
         SetWindowHeight(qRound(size.height()));
     }

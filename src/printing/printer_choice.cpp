@@ -74,8 +74,6 @@ frmSetPrinter::frmSetPrinter(const QStringList& printers, const QString& current
     setObjectName(QStringLiteral("frmSetPrinter"));
     setWindowTitle(GetResString(kIdPrinterList));
     setModal(true);
-    if (App().DisplayFont)
-        setFont(FontFromSetting(*App().DisplayFont));
     m_lblTitle = new QLabel(GetResString(kIdPrinter), this);
     m_cmbList = new QComboBox(this);
     m_cmbList->setMinimumContentsLength(28);
@@ -84,6 +82,13 @@ frmSetPrinter::frmSetPrinter(const QStringList& printers, const QString& current
     m_cmdOk->setDefault(true);
     m_cmdOk->setAutoDefault(true);
     m_cmdCan->setAutoDefault(false);
+    // The display font on each control: under the main window's style sheet
+    // a control takes the application's font, not the window's.
+    if (App().DisplayFont) {
+        setFont(FontFromSetting(*App().DisplayFont));
+        for (QWidget* control : findChildren<QWidget*>())
+            control->setFont(font());
+    }
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(m_lblTitle, 0, 0);

@@ -3,6 +3,7 @@
 #include "common/appstate.h"
 #include "common/resstrings.h"
 #include "common/services.h"
+#include "common/widgets/text_room.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -32,13 +33,17 @@ public:
     {
         if (!m_dialog.CanEditRow(index.row()))
             return nullptr;
+        // An editor shows the cells' font (under the style sheet it would
+        // take the application's).
         const QStringList choices = index.data(kChoicesRole).toStringList();
         if (!choices.isEmpty()) {
             auto* box = new QComboBox(parent);
+            box->setFont(option.font);
             box->addItems(choices);
             return box;
         }
         auto* edit = new QLineEdit(parent);
+        edit->setFont(option.font);
         edit->setProperty(kRowProperty, index.row());
         if (index.row() == FactorySettings::ManufactureNo) {
             // Typed and pasted text alike: identity characters, 12 at most.
@@ -110,7 +115,6 @@ frmFsDialog::frmFsDialog(clsInstrument& instrument, QWidget* parent)
     setObjectName(QStringLiteral("frmFsDialog"));
     setWindowTitle(GetResString(8001));
     setModal(true);
-    setFont(FontFromSetting(App().DisplayFont.value_or(FontSetting{})));
 
     vfgDatas = new QTableWidget(this);
     vfgDatas->setObjectName(QStringLiteral("vfgDatas"));
@@ -135,6 +139,7 @@ frmFsDialog::frmFsDialog(clsInstrument& instrument, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(vfgDatas);
     layout->addLayout(buttons);
+    SetFontThroughout(this, FontFromSetting(App().DisplayFont.value_or(FontSetting{})));
     FillFsGrid();
     resize(520, 470);
 }

@@ -4,6 +4,7 @@
 #include "common/services.h"
 #include "common/widgets/control_factory.h"
 #include "common/widgets/keyboard_cues.h"
+#include "common/widgets/text_room.h"
 #include "common/widgets/twips_geometry.h"
 #include "settings/setpoint_rules.h"
 
@@ -27,9 +28,6 @@ frmGasSel::frmGasSel(QWidget* parent) : QDialog(parent)
     // Fixed texts of this window, the same in every language.
     setWindowTitle(QStringLiteral("Gas Select"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    if (App().DisplayFont)
-        setFont(FontFromSetting(*App().DisplayFont));
-
     fraGasSel = NewGroup(this, QStringLiteral("fraGasSel"), 0, 0, kStartWidth, 2000);
     fraGasSel->setTitle(QStringLiteral("Select List"));
     m_group = new QButtonGroup(this);
@@ -51,6 +49,8 @@ frmGasSel::frmGasSel(QWidget* parent) : QDialog(parent)
     }
     cmdGasSel(0)->setText(QStringLiteral("OK"));
     cmdGasSel(1)->setText(QStringLiteral("Cancel"));
+    if (App().DisplayFont)
+        SetFontThroughout(this, FontFromSetting(*App().DisplayFont));
 
     setMinimumSize(PxAt(this, kGasSelectMinWidth), PxAt(this, kGasSelectMinHeight));
     resize(PxAt(this, kStartWidth), PxAt(this, kStartHeight));

@@ -12,11 +12,13 @@
 #include "common/widgets/control_factory.h"
 #include "common/widgets/grid_writer.h"
 #include "common/widgets/keyboard_cues.h"
+#include "common/widgets/text_room.h"
 #include "common/widgets/twips_geometry.h"
 #include "graph/graph_format.h"
 #include "graph/ucltalgraph.h"
 #include "views/view_icons.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -77,16 +79,16 @@ DataViewWindow::DataViewWindow(DataViewState& state, const DataViewOpening& from
     setObjectName(QStringLiteral("frmIntermittence"));
     m_loading = true;
     CreateControls();
-    if (App().DisplayFont)
-        setFont(FontFromSetting(*App().DisplayFont));
-    QFont bold = fraMenu->font();
+    // The display font on every control, the frame's title in bold.
+    SetFontThroughout(this, App().DisplayFont ? FontFromSetting(*App().DisplayFont) : font());
+    QFont bold = font();
     bold.setBold(true);
     fraMenu->setFont(bold);
-    for (QWidget* w : fraMenu->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        w->setFont(font());
     setWindowTitle(DataViewWindowCaption());
-    setMinimumSize(PxAt(this, kMinWidth), PxAt(this, kMinHeight));
-    const QSize size = from.size.isValid() ? from.size : QSize(PxAt(this, kMinWidth), PxAt(this, kMinHeight));
+    // The smallest size grows with the display font, as the main window's.
+    const QSizeF minimum = GrownWindowTwips(this, QSizeF(kMinWidth, kMinHeight));
+    setMinimumSize(PxAt(this, minimum.width()), PxAt(this, minimum.height()));
+    const QSize size = from.size.isValid() ? from.size : minimumSize();
     resize(size.expandedTo(minimumSize()));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect s = screen->availableGeometry();
@@ -322,6 +324,22 @@ void DataViewWindow::Layout()
     for (QPushButton* b : cmdBrowse)
         bw = std::max(bw, TwipsAt(b, ButtonWidthFor(*b, b->text())));
     const double buttonsLeft = fw - 120 - 5 * bw - 240;
+    // The choices of the top row are as wide as designed and as their
+    // captions, and they and the rows under the graph as high as a line of
+    // text.
+    const double rowH = TextGrowth(chkEvent) > 1 ? GrownTwips(chkEvent, 300) : HeightTwips(chkEvent);
+    QAbstractButton* const choices[] = {optBrowse(0), optBrowse(1), chkEvent};
+    for (QAbstractButton* choice : choices)
+        MoveTwips(choice, LeftTwips(choice), TopTwips(choice),
+                  std::max(WidthTwips(choice), TwipsAt(choice, choice->sizeHint().width())), rowH);
+    MoveTwips(lblTitle1, LeftTwips(lblTitle1), TopTwips(lblTitle1),
+              std::max(WidthTwips(lblTitle1), TwipsAt(lblTitle1, lblTitle1->sizeHint().width())), rowH);
+    MoveTwips(cmbBrowse, LeftTwips(cmbBrowse), TopTwips(cmbBrowse), WidthTwips(cmbBrowse), rowH);
+    // The check boxes under the graph stand in quarters of the width: as
+    // wide as designed, and as their captions up to their quarter.
+    for (QCheckBox* box : chkBrowse)
+        MoveTwips(box, LeftTwips(box), TopTwips(box),
+                  std::max(2200.0, std::min(TwipsAt(box, box->sizeHint().width()), fw / 4 - 120)), rowH);
     QRadioButton* o0 = optBrowse(0);
     QRadioButton* o1 = optBrowse(1);
     MoveTwips(o1, LeftTwips(o0) + WidthTwips(o0) + 120, TopTwips(o0));
@@ -338,7 +356,8 @@ void DataViewWindow::Layout()
         top = TopTwips(vfgSummary) + HeightTwips(vfgSummary) + 120;
     }
     MoveTwips(vfgBrowse, 120, top, fw - 240, fh - 240 - top);
-    MoveTwips(talGraph, 120, top, fw - 240, fh - 920 - top);
+    // The graph leaves room for the two rows of check boxes under it.
+    MoveTwips(talGraph, 120, top, fw - 240, fh - 320 - 2 * rowH - top);
 
     const double row1 = TopTwips(talGraph) + HeightTwips(talGraph) + 120;
     const double row2 = row1 + HeightTwips(chkBrowse(0));

@@ -54,7 +54,8 @@ public:
     DataViewWindow(DataViewState& state, const DataViewOpening& from, QWidget* parent = nullptr);
     ~DataViewWindow() override;
 
-    // Lays the window out for its size (the minimum is 11640 x 8250 twips).
+    // Lays the window out for its size (the minimum is 11640 x 8250 twips in
+    // the default font, grown with a larger one).
     void Layout();
 
     // ================= controls =================

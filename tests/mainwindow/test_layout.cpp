@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
 
 namespace {
@@ -365,4 +366,70 @@ TEST_F(Layout, SizesNeverGoNegative)
     // The menu column is laid out after the panel.
     const double sw = w->Twips(w->width());
     EXPECT_EQ(w->cmdInst(0)->geometry().left(), w->Px(sw - 0.12 * sw - 120));
+}
+
+// The smallest window grows with the display font, as its rows of text do,
+// yet never beyond the smallest screen; a smaller font keeps the design.
+TEST_F(Layout, MinimumSizeFollowsTheDisplayFont)
+{
+    const QSize design(w->Px(11640), w->Px(8250));
+    auto smallest = [this](const QString& family, float points) {
+        App().DisplayFont = FontSetting{family, points};
+        w->ApplyDisplayFont();
+        w->Form_Resize(); // takes the new smallest size
+        SizeTo(1, 1);
+        return w->size();
+    };
+    EXPECT_EQ(smallest(QStringLiteral("Sans Serif"), 9), design);
+    EXPECT_EQ(smallest(QStringLiteral("DejaVu Sans"), 8), design);
+    const QSize eleven = smallest(QStringLiteral("DejaVu Sans"), 11);
+    EXPECT_GT(eleven.width(), design.width());
+    EXPECT_GT(eleven.height(), design.height());
+    EXPECT_LT(eleven.width(), 1024);
+    // At 12 pt the width would pass the smallest screen's.
+    const QSize twelve = smallest(QStringLiteral("DejaVu Sans"), 12);
+    EXPECT_EQ(twelve.width(), 1024);
+    EXPECT_GT(twelve.height(), eleven.height());
+    EXPECT_LE(twelve.height(), 768);
+    EXPECT_EQ(smallest(QStringLiteral("Sans Serif"), 9), design);
+}
+
+// A display font that grows the panels and is then given back (settings
+// read again after a reset) leaves every panel as the default font lays it
+// out.
+TEST_F(Layout, PanelsShrinkBackWithASmallerFont)
+{
+    App().ServiceMode = true;
+    auto geometries = [this] {
+        std::map<QString, QRect> placed;
+        for (QWidget* c : w->findChildren<QWidget*>()) {
+            const QString name = c->objectName();
+            if (!name.isEmpty() && !name.startsWith(QLatin1String("qt_")))
+                placed[name] = c->geometry();
+        }
+        return placed;
+    };
+    // Panel 6 stands for the settings panel with its calibration frame.
+    auto layOut = [this](const FontSetting& font, int panel) {
+        App().DisplayFont = font;
+        w->ApplyDisplayFont();
+        ShowPanel(std::min(panel, 5));
+        SettingsPanel& settings = w->Settings();
+        settings.fraModel->setVisible(true);
+        settings.fraOption(1)->setVisible(panel != 6);
+        for (QWidget* calibration : {static_cast<QWidget*>(settings.fraOption(2)),
+                                     static_cast<QWidget*>(settings.fraAD), static_cast<QWidget*>(settings.fraG2)})
+            calibration->setVisible(panel == 6);
+        SizeTo(1024, 768);
+    };
+    for (int panel = 0; panel <= 6; ++panel) {
+        layOut(FontSetting{}, panel);
+        const auto before = geometries();
+        layOut(FontSetting{QStringLiteral("DejaVu Sans"), 12}, panel);
+        EXPECT_NE(geometries(), before) << "panel " << panel << " does not grow";
+        layOut(FontSetting{}, panel);
+        const auto after = geometries();
+        for (const auto& [name, rect] : before)
+            EXPECT_EQ(after.at(name), rect) << "panel " << panel << ": " << name.toStdString();
+    }
 }

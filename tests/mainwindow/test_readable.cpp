@@ -5,8 +5,10 @@
 // the progress window and the dialogs, each checked again after every change
 // that alters what it shows; laid out in English and Japanese on screens of
 // 1024x768 and 1280x1024 (at the window's first-run size and at the whole
-// screen), in each command-line mode. Nothing a user reads may be cut, hidden or drawn
-// over another control (readable_check.h).
+// screen), in each command-line mode, in the default display font; and again
+// in other display fonts a user saved (DisplayFonts below). Nothing a user
+// reads may be cut, hidden or drawn over another control (readable_check.h),
+// and every window the main window opens shows its texts in the display font.
 //
 // PELKAR_SHOTS=<folder> also saves a picture of every screen checked.
 #include "linked_window_fixture.h"
@@ -16,6 +18,8 @@
 
 #include "browser/browser_keys.h"
 #include "browser/password_dialog.h"
+#include "common/services.h"
+#include "common/settingsfile.h"
 #include "common/widgets/grid_writer.h"
 #include "download/download_support.h"
 #include "download/frmUpload.h"
@@ -27,10 +31,12 @@
 #include "views/data_view_window.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -38,6 +44,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -49,14 +56,31 @@ struct Mode {
     bool service, g2, u;
 };
 
+// A display font a user saved, and the screens it is checked on.
+struct SavedFont {
+    const char* name;     // as a test name shows it
+    const char* english;  // the family an English user picks
+    const char* japanese; // the family a Japanese user picks
+    int points;
+    std::vector<QSize> screens;
+};
+
+// The screens the default font is checked on.
+const std::vector<QSize> kScreens = {QSize(1024, 768), QSize(1280, 1024)};
+
 struct Param {
     Mode mode;
     ResLanguage language;
+    const SavedFont* font = nullptr; // the default font when none
 };
 
 std::string ParamName(const ::testing::TestParamInfo<Param>& info)
 {
-    return std::string(info.param.mode.name) + (info.param.language == ResLanguage::English ? "_EN" : "_JP");
+    const bool english = info.param.language == ResLanguage::English;
+    std::string name = std::string(info.param.mode.name) + (english ? "_EN" : "_JP");
+    if (info.param.font)
+        name += std::string("_") + info.param.font->name;
+    return name;
 }
 
 class Readable : public LinkedWindowTest, public ::testing::WithParamInterface<Param> {
@@ -68,9 +92,21 @@ protected:
         App().ServiceMode = GetParam().mode.service;
         App().G2Mode = GetParam().mode.g2;
         App().UMode = GetParam().mode.u;
+        if (const SavedFont* font = GetParam().font)
+            SaveFont(*font);
         m_shots = qEnvironmentVariable("PELKAR_SHOTS");
         if (!m_shots.isEmpty())
             QDir().mkpath(m_shots);
+    }
+
+    // The display font as a user's saved setting, read when the window loads.
+    void SaveFont(const SavedFont& font)
+    {
+        const bool english = GetParam().language == ResLanguage::English;
+        const QString family = QString::fromLatin1(english ? font.english : font.japanese);
+        QFile file(SettingsFilePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("Font\t'%1'\t%2\tFalse\tFalse\tFalse\r\n").arg(family).arg(font.points).toUtf8());
     }
 
     QString Tag() const { return QString::fromLatin1(ParamName({GetParam(), 0}).c_str()); }
@@ -162,17 +198,49 @@ protected:
             GrabWithGridsAtEnd(top).save(m_shots + QLatin1Char('/') + file + QStringLiteral("_end.png"));
         }
         m_faults += UnreadableParts(top, where);
+        if (top != window.get())
+            m_faults += OutOfDisplayFont(top, where);
     }
 
-    // The window a new user gets on each screen (its first-run size), and
-    // the whole screen.
+    // The controls of a window the main window opens (the progress window,
+    // the Data View window, a dialog) that do not show the display font.
+    static QStringList OutOfDisplayFont(QWidget* top, const QString& where)
+    {
+        const QFont display = FontFromSetting(App().DisplayFont.value_or(FontSetting{}));
+        QStringList faults;
+        for (QWidget* w : top->findChildren<QWidget*>()) {
+            const bool text = qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w)
+                              || qobject_cast<QComboBox*>(w) || qobject_cast<QGroupBox*>(w)
+                              || qobject_cast<QAbstractItemView*>(w);
+            const QFont font = w->font();
+            if (text && w->isVisible()
+                && (font.family() != display.family() || font.pointSizeF() != display.pointSizeF()))
+                faults << QStringLiteral("%1: %2 shows %3 %4 pt, not the display font %5 %6 pt")
+                              .arg(where,
+                                   w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                                             : w->objectName(),
+                                   font.family())
+                              .arg(font.pointSizeF())
+                              .arg(display.family())
+                              .arg(display.pointSizeF());
+        }
+        return faults;
+    }
+
+    // The window a new user gets on each screen (its first-run size, as
+    // large as the display font needs), and the whole screen.
     std::vector<QSize> Sizes() const
     {
         std::vector<QSize> sizes;
-        for (const QSize& screen : {QSize(1024, 768), QSize(1280, 1024)}) {
-            const QSizeF first = frmMain::FirstRunSize(window->Twips(screen.width()), window->Twips(screen.height()));
-            sizes.push_back({window->Px(first.width()), window->Px(first.height())});
-            sizes.push_back(screen);
+        const SavedFont* font = GetParam().font;
+        for (const QSize& screen : font ? font->screens : kScreens) {
+            const QSizeF first = frmMain::FirstRunSize(window->Twips(screen.width()), window->Twips(screen.height()),
+                                                       window->MinimumWindowSize());
+            // A size met before (a first-run size as large as the font
+            // needs on either screen) is checked once.
+            for (const QSize& size : {QSize(window->Px(first.width()), window->Px(first.height())), screen})
+                if (std::find(sizes.begin(), sizes.end(), size) == sizes.end())
+                    sizes.push_back(size);
         }
         return sizes;
     }
@@ -532,6 +600,27 @@ INSTANTIATE_TEST_SUITE_P(ModesAndLanguages, Readable,
                                            Param{kModes[1], ResLanguage::English}, Param{kModes[1], ResLanguage::Japanese},
                                            Param{kModes[2], ResLanguage::English}, Param{kModes[2], ResLanguage::Japanese},
                                            Param{kModes[3], ResLanguage::English}, Param{kModes[3], ResLanguage::Japanese}),
+                         ParamName);
+
+// Display fonts other than the default, saved as a user saves them, each in
+// a family a user of the language would pick: 12 pt, the largest size the
+// program is made for, on the smallest screen and on the large one; 11 pt
+// in other families on the smallest screen, where its first-run window has
+// a size of its own; and 8 pt, the smallest, where the design's sizes must
+// hold as they stand. The large fonts run in the mode that shows the most
+// controls (service with G2), the small one in the plain mode; every mode
+// lays its panels out by the same code.
+const SavedFont kLargest{"12pt", "DejaVu Sans", "IPAGothic", 12, {QSize(1024, 768), QSize(1280, 1024)}};
+const SavedFont kLarge{"11pt", "Sans Serif", "IPAPGothic", 11, {QSize(1024, 768)}};
+const SavedFont kSmallest{"8pt", "DejaVu Sans", "IPAPGothic", 8, {QSize(1024, 768)}};
+
+INSTANTIATE_TEST_SUITE_P(DisplayFonts, Readable,
+                         ::testing::Values(Param{kModes[3], ResLanguage::English, &kLargest},
+                                           Param{kModes[3], ResLanguage::Japanese, &kLargest},
+                                           Param{kModes[3], ResLanguage::English, &kLarge},
+                                           Param{kModes[3], ResLanguage::Japanese, &kLarge},
+                                           Param{kModes[0], ResLanguage::English, &kSmallest},
+                                           Param{kModes[0], ResLanguage::Japanese, &kSmallest}),
                          ParamName);
 
 } // namespace

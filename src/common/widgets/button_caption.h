@@ -14,3 +14,8 @@ int CaptionMargin(const QFontMetrics& metrics);
 // its margins; the frame the style draws around its contents included. A
 // doubled "&" counts once, as the button shows it.
 int ButtonWidthFor(const QPushButton& button, const QString& caption);
+
+// The height in pixels of button, width pixels wide, when it shows caption
+// broken between words onto as many lines as that width needs (a caption
+// that fits stays on one line); its frame included.
+int ButtonHeightFor(const QPushButton& button, const QString& caption, int width);

@@ -127,7 +127,12 @@ protected:
         // A check-box cell takes no text.
         if (!hooks || index.data(Qt::CheckStateRole).isValid() || hooks->BeforeEdit(index.row(), index.column()))
             return nullptr;
-        return QStyledItemDelegate::createEditor(parent, option, index);
+        // The editor shows the cells' font (under the main window's style
+        // sheet it would take the application's).
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (editor)
+            editor->setFont(option.font);
+        return editor;
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
