@@ -11,6 +11,8 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* kPolls[] = {"DN,R,", "HA,R,", "HB,R,"};
@@ -96,10 +98,19 @@ void uclQvif::EndPendingPoll()
 
 void uclQvif::DenstTick()
 {
-    // Nothing is polled without a connection (the connect probe has the line
-    // then), and a request that waits for a quiet line is not run over.
-    if (m_settling || m_linkState != 3)
+    // A request that waits for a quiet line is not run over.
+    if (m_settling)
         return;
+    if (m_linkState != 3) {
+        // Nothing is polled without a connection (the connect probe has the
+        // line then): no reading is current.
+        NotePollEnd();
+        if (std::find(m_liveCurrent.begin(), m_liveCurrent.end(), true) != m_liveCurrent.end()) {
+            m_liveCurrent.fill(false);
+            emit LiveReadingMissed();
+        }
+        return;
+    }
     if (PollPending()) {
         // The last poll of the previous tick is still unanswered: noted,
         // and polled again on the next tick.
@@ -135,6 +146,6 @@ void uclQvif::DenstTick()
         if (PollPending())
             EndPendingPoll();
         else
-            PollEnded(kind, m_status == 6);
+            NotePollEnd();
     }
 }

@@ -129,6 +129,24 @@ TEST_F(LiveFixture, PollsResumeAfterAFailedOrCancelledRequest)
     EXPECT_FALSE(ctl->LiveReadingCurrent(0));
 }
 
+// Without a connection (here after a power-off) nothing is polled, and no
+// reading counts as current any more.
+TEST_F(LiveFixture, NoReadingIsCurrentWithoutAConnection)
+{
+    ctl->SetRunDensty(true);
+    ctl->DenstTick();
+    ASSERT_TRUE(WaitUntil([&] { return ctl->Status() == 6; }));
+    ASSERT_TRUE(ctl->LiveReadingCurrent(0));
+    QSignalSpy missed(ctl.get(), &QvifPort::LiveReadingMissed);
+    ctl->BodyPowerOff();
+    fake.ClearFrames();
+    ctl->DenstTick();
+    EXPECT_TRUE(fake.Commands().isEmpty());
+    for (int kind : {0, 1, 2})
+        EXPECT_FALSE(ctl->LiveReadingCurrent(kind)) << kind;
+    EXPECT_EQ(missed.count(), 1);
+}
+
 // A command that switches the polls off while one goes unanswered waits for
 // it at most one time-out, whatever Retry says; the poll is then ended.
 TEST_F(LiveFixture, SwitchingOffEndsAnUnansweredPollWithinOneTimeOut)
