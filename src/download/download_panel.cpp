@@ -105,7 +105,7 @@ void DownloadPanel::ConnectHandlers()
     // answers to those requests are never read.
     connect(port, &QvifPort::OnConnect, this, &DownloadPanel::uclQvport_OnConnect, Qt::QueuedConnection);
     connect(port, &QvifPort::Densty, this, &DownloadPanel::uclQvport_Densty);
-    connect(port, &QvifPort::LiveReadingMissed, this, &DownloadPanel::uclQvport_LiveReadingMissed);
+    connect(port, &QvifPort::LiveReadingChanged, this, &DownloadPanel::uclQvport_LiveReadingChanged);
     connect(port, &QvifPort::ConnectRetry, this, &DownloadPanel::uclQvport_ConnectRetry);
     connect(port, &QvifPort::InstMessage, this, &DownloadPanel::uclQvport_InstMessage);
     connect(port, &QvifPort::InterMessage, this, &DownloadPanel::uclQvport_InterMessage);
@@ -180,19 +180,18 @@ void DownloadPanel::uclQvport_OnConnect()
 
 void DownloadPanel::uclQvport_Densty(float Value1, float Value2)
 {
+    // Stored only: the control tells right after that the readings are
+    // current (LiveReadingChanged), and the live display is redrawn then.
     clsInstrument& inst = m_state.MainInstrument();
     m_state.LiveValues[0] = inst.GasEnabled(0) ? Value1 : -101.0f;
     m_state.LiveValues[1] = inst.GasEnabled(1) ? Value2 : -101.0f;
-    if (m_state.LiveValuesOn)
-        m_host.ShowADValues();
 }
 
-void DownloadPanel::uclQvport_LiveReadingMissed()
+void DownloadPanel::uclQvport_LiveReadingChanged(QvifPort::LiveReading)
 {
-    // Readings the last poll did not bring have no value any more: a span
-    // started now takes no stale reading for its "Before".
-    if (!m_state.uclQvport->LiveReadingCurrent(0))
-        m_state.LiveValues = {-101.0f, -101.0f};
+    // Values arrived, or stopped being current: the live display shows each
+    // kind on the poll that brought it, and blank from the moment it is not
+    // current.
     if (m_state.LiveValuesOn)
         m_host.ShowADValues();
 }

@@ -14,6 +14,7 @@
 //   download_panel_reset.cpp     the reset after a power-off
 
 #include "common/widgets/control_array.h"
+#include "interface/qvif_port.h"
 
 #include <QObject>
 #include <QPointer>
@@ -58,9 +59,9 @@ public:
     // Control events.
     void uclQvport_OnConnect();
     void uclQvport_Densty(float Value1, float Value2);
-    // A live-reading poll went unanswered: the readings it would have
-    // brought are shown blank, as before the first answer.
-    void uclQvport_LiveReadingMissed();
+    // Live values arrived or stopped being current: the live display is
+    // shown again.
+    void uclQvport_LiveReadingChanged(QvifPort::LiveReading kind);
     void uclQvport_ConnectRetry(int RetryCount);
     void uclQvport_InstMessage(const QString& MessageString);
     void uclQvport_InterMessage(const QString& MessageString);
@@ -168,4 +169,8 @@ private:
     bool m_logFollows = true;
     // The running command has written its cancel line to the serial log.
     bool m_cancelLogged = false;
+    // The running command has said that the calibration history was not
+    // read (the automatic mode says it again after the reset empties the
+    // pane).
+    bool m_historyNotReadSaid = false;
 };

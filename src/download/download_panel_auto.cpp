@@ -94,7 +94,10 @@ void DownloadPanel::RunAutomaticMode()
     port->BodyPowerOff();
     ResetAfterPowerOff();
 
-    // After the reset, which empties the pane, so the user sees them.
+    // After the reset, which empties the pane, so the user sees them (the
+    // serial log has them already).
+    if (m_historyNotReadSaid)
+        AddLogText(GetResString(5784), LogColor::Failure);
     if (upload.Canceled())
         ReportCancel();
     if (dataKept)

@@ -85,8 +85,9 @@ void DownloadPanel::LockCommands()
     // download buttons, the automatic-mode boxes and the settings panel.
     QWidget* window = m_frame->window();
     QWidget* focus = window->focusWidget();
-    // A new command: its cancel has not been said yet.
+    // A new command: nothing of it has been said yet.
     m_cancelLogged = false;
+    m_historyNotReadSaid = false;
     m_host.LockShellCommands();
     for (QPushButton* b : cmdDown)
         SaveAndDisable(b);

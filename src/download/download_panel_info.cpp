@@ -104,6 +104,7 @@ void DownloadPanel::ReportHistoryNotRead()
 {
     AddLogText(GetResString(5784), LogColor::Failure);
     m_state.uclQvport->AddLog(GetResString(5785, DateText()));
+    m_historyNotReadSaid = true;
 }
 
 void DownloadPanel::LogAdcValues()

@@ -26,21 +26,28 @@ QByteArray Hex4(std::int16_t value)
 
 bool uclQvif::Calibrate(const QByteArray& execute, const QByteArray& check, QString& result)
 {
-    // Start: the instrument acknowledges and begins working.
-    if (!Exchange(execute, 5, {})) {
-        WriteSerialLog(Msg(5516, GeneralDate(Now())));
-        return false;
-    }
-    // Completion: asked again at once until a result comes; a busy answer
-    // (SUB) leaves the result empty. Only a failed exchange or a cancel
-    // ends the poll early.
-    result.clear();
-    for (;;) {
-        if (!Exchange(check, 5, {}))
+    const auto run = [&] {
+        // Start: the instrument acknowledges and begins working.
+        if (!Exchange(execute, 5, {}))
             return false;
-        if (result.size() == 2)
-            return true;
-    }
+        // Completion: asked again at once until a result comes; a busy
+        // answer (SUB) leaves the result empty. Only a failed exchange or a
+        // cancel ends the poll early.
+        result.clear();
+        for (;;) {
+            if (!Exchange(check, 5, {}))
+                return false;
+            if (result.size() == 2)
+                return true;
+        }
+    };
+    // A calibration that failed, at its start or while it was polled, is
+    // said once in the serial log, here; the host adds no line of its own.
+    // A cancelled one did not fail.
+    const bool ok = run();
+    if (!ok && m_status != 8)
+        WriteSerialLog(Msg(5516, GeneralDate(Now())));
+    return ok;
 }
 
 bool uclQvif::ZeroCal(const QString& gasFlags)
@@ -87,6 +94,7 @@ bool uclQvif::SetInitValue(clsInstrument* instrument)
 {
     if (!instrument)
         return false;
+    clsInstrument* const bound = m_instrument;
     clsInstrument& inst = *instrument;
     inst.ClearChangeFlags();
     inst.SetChange_UserID(true);
@@ -103,6 +111,10 @@ bool uclQvif::SetInitValue(clsInstrument* instrument)
     bool result = SetInstrument(instrument);
     result = SetDateTime(Now()) && result;
     result = BodyDataClear() && result;
+    // The object only lends the settings written: the control is bound
+    // again to the instrument it had, so nothing parsed later (a live
+    // reading) reaches an object the caller may since have dropped.
+    m_instrument = bound;
     return result;
 }
 

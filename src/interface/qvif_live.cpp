@@ -11,12 +11,26 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-#include <algorithm>
+#include <utility>
 
 namespace {
 
-constexpr const char* kPolls[] = {"DN,R,", "HA,R,", "HB,R,"};
-constexpr int kBatteryPoll = 2;
+using LiveReading = QvifPort::LiveReading;
+
+const char* PollCommand(LiveReading kind)
+{
+    switch (kind) {
+    case LiveReading::GasReadings: return "DN,R,";
+    case LiveReading::AnalogValues: return "HA,R,";
+    case LiveReading::Battery: break;
+    }
+    return "HB,R,";
+}
+
+size_t Index(LiveReading kind)
+{
+    return static_cast<size_t>(kind);
+}
 
 } // namespace
 
@@ -25,9 +39,29 @@ bool uclQvif::RunDensty() const
     return m_denstTimer->isActive();
 }
 
-bool uclQvif::LiveReadingCurrent(int kind) const
+bool uclQvif::LiveReadingCurrent(LiveReading kind) const
 {
-    return kind >= 0 && kind < static_cast<int>(m_liveCurrent.size()) && m_liveCurrent[static_cast<size_t>(kind)];
+    return m_liveCurrent[Index(kind)];
+}
+
+void uclQvif::TakeLiveValues(LiveReading kind, const std::function<void()>& raise)
+{
+    m_liveCurrent[Index(kind)] = true;
+    if (raise)
+        raise();
+    emit LiveReadingChanged(kind);
+}
+
+void uclQvif::LoseLiveValues(std::initializer_list<LiveReading> kinds)
+{
+    for (const LiveReading kind : kinds)
+        if (std::exchange(m_liveCurrent[Index(kind)], false))
+            emit LiveReadingChanged(kind);
+}
+
+void uclQvif::LoseAllLiveValues()
+{
+    LoseLiveValues({LiveReading::GasReadings, LiveReading::AnalogValues, LiveReading::Battery});
 }
 
 void uclQvif::SetRunDensty(bool run)
@@ -50,10 +84,13 @@ void uclQvif::SetRunDensty(bool run)
             EndPendingPoll();
         else
             NotePollEnd();
+        // What the polls brought is not refreshed any more (a zero or span
+        // is about to change it).
+        LoseAllLiveValues();
     } else if (!on && run) {
         connect(m_denstTimer, &QTimer::timeout, this, &uclQvif::DenstTick, Qt::UniqueConnection);
         // Nothing shown is current until its first poll is answered.
-        m_liveCurrent.fill(false);
+        LoseAllLiveValues();
         m_denstTimer->start();
         m_tickCount = 0;
     }
@@ -69,21 +106,26 @@ std::int64_t uclQvif::TicksPerPoll() const
     return qMax(1, m_denstTimer->interval() / qMax(1, m_timer->interval()));
 }
 
-void uclQvif::PollEnded(int kind, bool answered)
+void uclQvif::PollEnded(LiveReading kind, bool answered)
 {
     if (m_pollKind == kind)
-        m_pollKind = -1;
-    if (kind < 0 || kind >= static_cast<int>(m_liveCurrent.size()))
+        m_pollKind.reset();
+    // A poll that brought its values made them current as its answer was
+    // taken (TakeLiveValues).
+    if (answered)
         return;
-    m_liveCurrent[static_cast<size_t>(kind)] = answered;
-    if (!answered)
-        emit LiveReadingMissed();
+    // The gas readings open every round: an instrument that leaves them
+    // unanswered has fallen silent, and nothing it sent before is current.
+    if (kind == LiveReading::GasReadings)
+        LoseAllLiveValues();
+    else
+        LoseLiveValues({kind});
 }
 
 void uclQvif::NotePollEnd()
 {
-    if (m_pollKind >= 0 && !Waiting(m_status))
-        PollEnded(m_pollKind, m_status == 6);
+    if (m_pollKind && !Waiting(m_status))
+        PollEnded(*m_pollKind, m_status == 6);
 }
 
 void uclQvif::EndPendingPoll()
@@ -93,7 +135,7 @@ void uclQvif::EndPendingPoll()
     WriteSerialLog(Msg(5560, GeneralDate(Now())));
     m_status = 2;
     m_unsettled = true;
-    PollEnded(m_pollKind, false);
+    PollEnded(*m_pollKind, false);
 }
 
 void uclQvif::DenstTick()
@@ -105,10 +147,7 @@ void uclQvif::DenstTick()
         // Nothing is polled without a connection (the connect probe has the
         // line then): no reading is current.
         NotePollEnd();
-        if (std::find(m_liveCurrent.begin(), m_liveCurrent.end(), true) != m_liveCurrent.end()) {
-            m_liveCurrent.fill(false);
-            emit LiveReadingMissed();
-        }
+        LoseAllLiveValues();
         return;
     }
     if (PollPending()) {
@@ -125,18 +164,18 @@ void uclQvif::DenstTick()
         return;
     const int generation = m_pollGeneration;
     const Forward forward = InstForward(&QvifPort::InstMessage);
-    for (int kind = 0; kind < 3; ++kind) {
+    for (const LiveReading kind : kLiveReadings) {
         // A failed poll does not stop the others of this tick; after one, or
         // after a request that left frames on their way, the line settles
         // first. Switching the polls off meanwhile ends the tick.
         Settle();
         if (generation != m_pollGeneration || Waiting(m_status) || m_linkState != 3)
             return;
-        StartRequest(kPolls[kind], 4, false);
+        StartRequest(PollCommand(kind), 4, false);
         m_pollKind = kind;
         // The battery poll is not waited for: its answer ends the state
         // later, or the next tick finds it pending.
-        if (kind == kBatteryPoll)
+        if (kind == LiveReading::Battery)
             return;
         // A poll is waited for until the next tick is due at most: one
         // still unanswered then is ended as the next tick would end it.

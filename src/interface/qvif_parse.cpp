@@ -354,6 +354,8 @@ bool uclQvif::Dispatch(const Answer& a)
             if (HexNumber(a.T(k)))
                 inst.SetAnalogValue(k, RawHex(a.T(k)));
         }
+        if (m_pollKind == LiveReading::AnalogValues)
+            TakeLiveValues(LiveReading::AnalogValues);
         return true;
     }
     if (c == "VP,R") {
@@ -372,6 +374,8 @@ bool uclQvif::Dispatch(const Answer& a)
         if (!v)
             throw ConversionError(QStringLiteral("battery not hexadecimal"));
         Inst().SetBattery(static_cast<float>(*v / 1000.0));
+        if (m_pollKind == LiveReading::Battery)
+            TakeLiveValues(LiveReading::Battery);
         return true;
     }
     if (c == "HC,R")
@@ -564,7 +568,13 @@ bool uclQvif::HandleLiveReadings(const Answer& a)
         else if (token == "FAIL")
             inst.SetLimitValue(g, -110.0f);
     }
-    emit Densty(inst.LimitValue(0), inst.LimitValue(1));
+    // Densty finds the readings current: a host shows them on the poll that
+    // brought them.
+    const auto raise = [this, &inst] { emit Densty(inst.LimitValue(0), inst.LimitValue(1)); };
+    if (m_pollKind == LiveReading::GasReadings)
+        TakeLiveValues(LiveReading::GasReadings, raise);
+    else
+        raise();
     return true;
 }
 

@@ -35,6 +35,14 @@ class clsPowerEvents;
 class QvifPort : public QObject {
     Q_OBJECT
 public:
+    // What one live-reading poll brings: the readings of both gases
+    // ("DN,R,", raised as Densty), the analogue values ("HA,R,") and the
+    // battery state ("HB,R,"), polled in that order.
+    enum class LiveReading { GasReadings, AnalogValues, Battery };
+    Q_ENUM(LiveReading)
+    static constexpr LiveReading kLiveReadings[] = {LiveReading::GasReadings, LiveReading::AnalogValues,
+                                                    LiveReading::Battery};
+
     explicit QvifPort(QObject* parent = nullptr) : QObject(parent) {}
     ~QvifPort() override = default;
 
@@ -183,7 +191,9 @@ public:
     virtual bool TimerEnabled() const = 0;
     virtual void SetTimerEnabled(bool enabled) = 0;
 
-    // 40: span calibration with gas flags such as "10".
+    // 40: span calibration with gas flags such as "10". A failure, at the
+    // start or while the result is polled, writes the serial log's
+    // calibration failure line once; the host writes none.
     virtual bool SpanCal(const QString& gasFlags) = 0;
 
     // 41: the request state.
@@ -199,13 +209,17 @@ public:
     // Retry says, then ends it.
     virtual bool RunDensty() const = 0;
     virtual void SetRunDensty(bool run) = 0;
-    // Whether the last poll of a kind brought its values: 0 the gas readings
-    // ("DN,R,", raised as Densty), 1 the analogue values, 2 the battery
-    // state. None is current after the polls are switched on until its poll
-    // is answered; LiveReadingMissed says when one stops being current.
-    virtual bool LiveReadingCurrent(int kind) const = 0;
+    // Whether the values of a kind are current: its last poll brought them
+    // and nothing since has made them old. They stop being current when a
+    // poll of their kind goes without its answer (unanswered, failed or
+    // cancelled), when the gas-readings poll does (it opens every round of
+    // polls: an instrument that does not answer it has fallen silent, so
+    // nothing it sent before counts), when the polls are switched off or on,
+    // and without a connection. LiveReadingChanged tells every change.
+    virtual bool LiveReadingCurrent(LiveReading kind) const = 0;
 
-    // 44: zero calibration with gas flags (the host passes "11").
+    // 44: zero calibration with gas flags (the host passes "11"); a failure
+    // is logged as SpanCal's.
     virtual bool ZeroCal(const QString& gasFlags) = 0;
 
     // 45: as SpanStatus, on the zero result.
@@ -220,9 +234,11 @@ signals:
     void OnConnect();
     // 2: live readings of gas 1 and gas 2.
     void Densty(float Value1, float Value2);
-    // A live-reading poll ended without its values (unanswered, failed or
-    // cancelled): what it would have brought is no longer current.
-    void LiveReadingMissed();
+    // The values of a live-reading kind arrived (taken from its poll's
+    // answer into the instrument object; the gas readings after Densty), or
+    // stopped being current (see LiveReadingCurrent). A host redraws what it
+    // shows of that kind.
+    void LiveReadingChanged(QvifPort::LiveReading kind);
     // 3: a connect attempt is repeated. Queued.
     void ConnectRetry(int RetryCount);
     // 4: progress text of instrument information, settings, live readings.

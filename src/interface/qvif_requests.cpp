@@ -63,7 +63,7 @@ void uclQvif::StartRequest(const QByteArray& command, int state, bool settle)
     m_lastAnswerRefused = false;
     // A poll marks itself as one once started (DenstTick).
     NotePollEnd();
-    m_pollKind = -1;
+    m_pollKind.reset();
     if (state == 3) {
         m_exchange.Start(m_requestEcho);
         m_modelEcho = m_requestEcho;

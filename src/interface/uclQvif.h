@@ -8,7 +8,10 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
+#include <optional>
 
 class QTimer;
 class QIODevice;
@@ -108,7 +111,7 @@ public:
     void DataSend(const QByteArray& frame, bool resetRetry) override;
     bool RunDensty() const override;
     void SetRunDensty(bool run) override;
-    bool LiveReadingCurrent(int kind) const override;
+    bool LiveReadingCurrent(LiveReading kind) const override;
     bool ZeroCal(const QString& gasFlags) override;
     bool ZeroStatus(int index) const override;
     bool SZX(std::int16_t c1, std::int16_t c2, std::int16_t c3) override;
@@ -228,15 +231,22 @@ private:
     void EndDisturbed();
     void WriteSerialLog(const QString& text);
 
-    // Live readings: the poll of one kind (0 readings, 1 analogue values,
-    // 2 battery) ended, with its values or without; a poll left unanswered
-    // is ended (noted in the serial log, the control idle again).
-    void PollEnded(int kind, bool answered);
+    // Live readings: the poll of one kind ended, with its values or
+    // without; a poll left unanswered is ended (noted in the serial log, the
+    // control idle again).
+    void PollEnded(LiveReading kind, bool answered);
     void EndPendingPoll();
     // A poll that has ended (the battery poll is not waited for) is noted
     // before the state moves on.
     void NotePollEnd();
-    bool PollPending() const { return m_status == 4 && m_pollKind >= 0; }
+    bool PollPending() const { return m_status == 4 && m_pollKind.has_value(); }
+    // The one rule of what is current (see LiveReadingCurrent): the answer
+    // of a poll of kind was taken into the instrument object (raise, when
+    // given, runs once they are current); the values of kinds are no longer
+    // current. Each tells the host (LiveReadingChanged).
+    void TakeLiveValues(LiveReading kind, const std::function<void()>& raise = {});
+    void LoseLiveValues(std::initializer_list<LiveReading> kinds);
+    void LoseAllLiveValues();
     // The control's ticks between two ticks of the live readings.
     std::int64_t TicksPerPoll() const;
 
@@ -308,13 +318,13 @@ private:
     // Ticks since the control was created; never reset (waits count on it).
     std::int64_t m_ticks = 0;
 
-    // Live readings: the kind of the poll that is the running request (-1
+    // Live readings: the kind of the poll that is the running request (none
     // when another request runs or ran last), a count that switching the
     // polls off raises (a tick whose wait outlived it polls no further), and
     // whether each kind's last poll brought its values.
-    int m_pollKind = -1;
+    std::optional<LiveReading> m_pollKind;
     int m_pollGeneration = 0;
-    std::array<bool, 3> m_liveCurrent{};
+    std::array<bool, std::size(kLiveReadings)> m_liveCurrent{};
 
     // The echo of the request that runs: code and mode ("SO,R,"), and for
     // the history the gas number too ("IH,R,2,"). Only frames that carry it

@@ -80,6 +80,10 @@ void frmMain::InitDefaults()
     state.MainAlarms().SetInstruments(&state.MainInstrument());
     state.MainPowerEvents().SetInstruments(&state.MainInstrument());
     state.MainHistorys().SetInstruments(&state.MainInstrument());
+    // The control parses into the window's instrument from the start, as
+    // the downloads fill it: live readings polled before any information
+    // read have an instrument to go to (its gases not yet known enabled).
+    state.uclQvport->SetInstrumentRef(&state.MainInstrument());
 
     tmrInter->setInterval(100);
     tmrInter->start();

@@ -35,7 +35,6 @@ enum : int {
     kIdAdjustment = 5350,
     kIdCalibrationFail = 5413,
     kIdLogCalStarted = 5515,
-    kIdLogCalFailed = 5516,
     kIdAdjustingZero = 6002,
     kIdAdjustingSpan = 6003,
     kIdHistoryNotStored = 5860,
@@ -74,17 +73,17 @@ void SettingsPanel::FillCalGrid()
 
 void SettingsPanel::ShowADValues()
 {
-    // Only what the last poll of its kind brought is shown; the rest is
-    // blank, as before the first answer, never an old value as if current.
+    // Each kind as the last poll of its kind brought it, blank where it is
+    // not current (as before the first answer), never an old value as if
+    // current. A gas not known to be enabled reads "-----".
+    using LiveReading = QvifPort::LiveReading;
     const clsInstrument& inst = m_state.MainInstrument();
-    const QvifPort* port = m_state.uclQvport;
-    const bool readings = port->LiveReadingCurrent(0);
-    const bool analog = port->LiveReadingCurrent(1);
-    const bool battery = port->LiveReadingCurrent(2);
+    const bool readings = m_state.LiveCurrent(LiveReading::GasReadings);
+    const bool analog = m_state.LiveCurrent(LiveReading::AnalogValues);
+    const bool battery = m_state.LiveCurrent(LiveReading::Battery);
+    const std::array<float, 2> values = m_state.CurrentLiveReadings();
     for (int i = 0; i < 2; ++i)
-        vfgCal->SetText(i + 1, 3,
-                        readings ? FormatGasValue(m_state.LiveValues[static_cast<size_t>(i)], inst.GasPoint(i))
-                                 : QString());
+        vfgCal->SetText(i + 1, 3, readings ? FormatGasValue(values[static_cast<size_t>(i)], inst.GasPoint(i)) : QString());
     for (int k = 0; k < lblADCh.Count(); ++k)
         lblADCh(k)->setText(analog ? AnalogVoltText(inst.AnalogValue(k)) : QString());
     lblBatteryVoltage->setText(battery ? VoltText(inst.Battery()) : QString());
@@ -151,16 +150,19 @@ void SettingsPanel::RunZero()
     upload.Load();
     upload.SetCaption(GetResString(kIdAdjustingZero));
     upload.ShowWindow();
+    // The readings as they stood when the adjustment started: a failed gas
+    // is reported with its reading (none where it was not current).
+    const std::array<float, 2> before = m_state.CurrentLiveReadings();
     port->SetRunDensty(false);
     const bool ok = port->ZeroCal(ZeroSelectionText());
     upload.Unload();
+    // The control has written the serial log's failure line.
     if (!ok) {
         m_download.AddLogText(GetResString(kIdCalibrationFail), LogColor::Failure);
-        port->AddLog(GetResString(kIdLogCalFailed, DateText()));
     } else {
         const std::array<bool, 2> reported{inst.GasEnabled(0), inst.GasEnabled(1)};
         const std::array<bool, 2> done{port->ZeroStatus(0), port->ZeroStatus(1)};
-        MsgBox(AdjustmentResultText(inst, reported, done, m_state.LiveValues), MsgButtons::Ok, MsgIcon::Information,
+        MsgBox(AdjustmentResultText(inst, reported, done, before), MsgButtons::Ok, MsgIcon::Information,
                GetResString(kIdAdjustment));
     }
     SetCalButtonsEnabled(true);
@@ -195,16 +197,17 @@ void SettingsPanel::RunSpan()
     upload.Load();
     upload.SetCaption(GetResString(kIdAdjustingSpan));
     upload.ShowWindow();
+    // The readings as they stood when the span started: the result box
+    // reports a failed gas with its reading, and the information panel shows
+    // it as "Before" of that gas (none where it was not current).
+    m_state.SpanStartReading = m_state.CurrentLiveReadings();
     port->SetRunDensty(false);
-    // The information panel shows these as "Before" of a gas whose span
-    // failed.
-    m_state.SpanStartReading = m_state.LiveValues;
     port->AddLog(GetResString(kIdLogCalStarted, DateText()));
     const bool ok = port->SpanCal(selection);
     QString result;
     if (ok) {
         const std::array<bool, 2> done{port->SpanStatus(0), port->SpanStatus(1)};
-        result = AdjustmentResultText(inst, m_state.SpanSelection, done, m_state.LiveValues);
+        result = AdjustmentResultText(inst, m_state.SpanSelection, done, m_state.SpanStartReading);
     } else {
         m_download.AddLogText(GetResString(kIdCalibrationFail), LogColor::Failure);
     }

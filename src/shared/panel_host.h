@@ -13,7 +13,8 @@ public:
     // After a new information read: the download, instrument information
     // and settings panels show the instrument again.
     virtual void RefreshCurrentPanel() = 0;
-    // A new live reading arrived while LiveValuesOn is set.
+    // While LiveValuesOn is set: live values arrived, or stopped being
+    // current; the live display shows them again.
     virtual void ShowADValues() = 0;
     // Enables or disables one of the settings panel's command buttons
     // (0 Get, 1 Set) as the connection comes and goes.

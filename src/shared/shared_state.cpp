@@ -25,3 +25,15 @@ clsAlarms& SharedState::MainAlarms() { return CreatedOnFirstUse(m_mainAlarms); }
 clsPowerEvents& SharedState::MainPowerEvents() { return CreatedOnFirstUse(m_mainPowerEvents); }
 clsHistorys& SharedState::MainHistorys() { return CreatedOnFirstUse(m_mainHistorys); }
 clsInstrument& SharedState::StoredInstrument() { return CreatedOnFirstUse(m_storedInstrument); }
+
+bool SharedState::LiveCurrent(QvifPort::LiveReading kind) const
+{
+    return uclQvport && uclQvport->LiveReadingCurrent(kind);
+}
+
+std::array<float, 2> SharedState::CurrentLiveReadings() const
+{
+    if (LiveCurrent(QvifPort::LiveReading::GasReadings))
+        return LiveValues;
+    return {-101.0f, -101.0f};
+}

@@ -287,6 +287,26 @@ TEST_F(AutomaticRun, TrendPastRecordNumber9999IsStoredWholeAndTheLoggerCleared)
     }
 }
 
+// A calibration history the instrument leaves unanswered: the run ends as
+// its steps did, and the pane the reset emptied says, before the run's
+// result, that the history was not read (the serial log once).
+TEST_F(AutomaticRun, AHistoryNotReadIsSaidAfterTheReset)
+{
+    const QString notRead = QStringLiteral(
+        "Pelkar  The calibration history was not read: the instrument did not answer, the download failed or it was "
+        "canceled.");
+    fake.AddFaultOn(FakeInstrument::Fault::Silence, "IH,R,1,", 1, -1);
+    window->Form_Load();
+    ASSERT_TRUE(WaitFor([this] { return Runs("---Automatic Mode Camplate Finished---") == 1; }, 60000))
+        << SerialLog().toStdString();
+    const QStringList pane = PaneTexts(*window);
+    EXPECT_EQ(pane.mid(pane.size() - 2),
+              (QStringList{notRead, QStringLiteral("Pelkar  Automatic Mode Complete Finished.")}))
+        << pane.join('|').toStdString();
+    EXPECT_EQ(PaneColor(*window, notRead), RGB(255, 0, 0));
+    EXPECT_EQ(SerialLog().count(QStringLiteral("---Calibration History Not Read---")), 1);
+}
+
 TEST_F(AutomaticRun, AfterACancelledRunTheNextInstrumentConnects)
 {
     // Cancel as soon as the interval download starts.

@@ -74,7 +74,7 @@ TEST_F(CommandFixture, CalibrationThatCannotStartSendsNoCheck)
     EXPECT_FALSE(ctl->ZeroCal(QStringLiteral("11")));
     EXPECT_EQ(fake.Commands(), Repeat("SZ,E,11", 4));
     EXPECT_EQ(ctl->Status(), 7);
-    EXPECT_TRUE(Log().contains(QStringLiteral("---Calibration Upload Failed---. Date = ")));
+    EXPECT_EQ(Log().count(QStringLiteral("---Calibration Upload Failed---. Date = ")), 1);
 }
 
 TEST_F(CommandFixture, CalibrationPollEndsOnAFailedCheckOrACancel)
@@ -86,7 +86,8 @@ TEST_F(CommandFixture, CalibrationPollEndsOnAFailedCheckOrACancel)
     EXPECT_EQ(ctl->Status(), 7);
     EXPECT_EQ(fake.Commands(), QList<QByteArray>{"S1,E,01"} + Repeat("S1,C,", 2 + 4));
     EXPECT_FALSE(ctl->SpanStatus(0)); // still busy: no result
-    EXPECT_FALSE(Log().contains(QStringLiteral("Calibration Upload Failed")));
+    // A failure while polled is said once, as one at the start.
+    EXPECT_EQ(Log().count(QStringLiteral("---Calibration Upload Failed---. Date = ")), 1);
 
     // The host cancels during the poll: the next answer ends it.
     fake.ClearFaults();
@@ -99,6 +100,7 @@ TEST_F(CommandFixture, CalibrationPollEndsOnAFailedCheckOrACancel)
     EXPECT_FALSE(ctl->ZeroCal(QStringLiteral("11")));
     EXPECT_EQ(ctl->Status(), 8);
     EXPECT_EQ(fake.Commands().size(), 3);
+    EXPECT_EQ(Log().count(QStringLiteral("---Calibration Upload Failed---")), 1); // the span's, no more
     QObject::disconnect(&fake, nullptr, ctl.get(), nullptr);
 }
 
@@ -261,4 +263,19 @@ TEST_F(CommandFixture, InitialiseWritesTheIdentityGasesAndSetPointsThenClockAndC
     EXPECT_TRUE(inst.Change_AutoCal(0));
 
     EXPECT_FALSE(ctl->SetInitValue(nullptr));
+
+    // An object lent for the initialisation only (the caller drops it): the
+    // control stays bound to its instrument, where the next live reading
+    // goes.
+    fake.ClearFaults();
+    {
+        clsInstrument lent = inst;
+        EXPECT_TRUE(ctl->SetInitValue(&lent));
+    }
+    EXPECT_EQ(ctl->Instrument(), &inst);
+    fake.State().analog = {1, 2, 3, 4, 5};
+    ctl->SetDenstInterval(3600 * 1000);
+    ctl->SetRunDensty(true);
+    ctl->DenstTick();
+    EXPECT_EQ(inst.AnalogValue(4), 5);
 }

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 using Fault = FakeInstrument::Fault;
+using LiveReading = QvifPort::LiveReading;
 
 namespace {
 
@@ -96,7 +97,6 @@ TEST_F(LiveFixture, UnansweredBatteryPollIsNotedOnEverySecondTick)
 TEST_F(LiveFixture, PollsResumeAfterAFailedOrCancelledRequest)
 {
     ctl->SetRunDensty(true);
-    QSignalSpy missed(ctl.get(), &QvifPort::LiveReadingMissed);
     for (std::int32_t ended : {7, 8}) {
         SCOPED_TRACE(ended);
         fake.ClearFrames();
@@ -104,29 +104,86 @@ TEST_F(LiveFixture, PollsResumeAfterAFailedOrCancelledRequest)
         ctl->DenstTick();
         ASSERT_TRUE(WaitUntil([&] { return ctl->Status() == 6; }));
         EXPECT_EQ(fake.Commands(), kOneTick);
-        EXPECT_TRUE(ctl->LiveReadingCurrent(0));
-        EXPECT_TRUE(ctl->LiveReadingCurrent(1));
+        for (LiveReading kind : QvifPort::kLiveReadings)
+            EXPECT_TRUE(ctl->LiveReadingCurrent(kind));
     }
-    EXPECT_EQ(missed.count(), 0);
 
-    // The instrument stops answering the readings: they are no longer
-    // current, and the polls go on.
+    // The instrument stops answering the readings: nothing is current any
+    // more, and the polls go on.
     ctl->SetRetry(1);
     fake.AddFaultOn(Fault::Silence, "DN,R,", 1, -1);
     ctl->DenstTick();
-    EXPECT_FALSE(ctl->LiveReadingCurrent(0));
-    EXPECT_EQ(missed.count(), 1);
+    EXPECT_FALSE(ctl->LiveReadingCurrent(LiveReading::GasReadings));
     ASSERT_TRUE(WaitUntil([&] { return ctl->Status() == 6; }));
     fake.ClearFaults();
     fake.ClearFrames();
     ctl->DenstTick();
-    EXPECT_TRUE(ctl->LiveReadingCurrent(0));
+    EXPECT_TRUE(ctl->LiveReadingCurrent(LiveReading::GasReadings));
     EXPECT_EQ(fake.Commands().value(0), QByteArray("DN,R,"));
+}
 
-    // Switched off and on again: nothing is current until polled again.
-    ctl->SetRunDensty(false);
+// Each kind is current from the answer that brought it (the gas readings
+// already when Densty is raised) until a poll goes without it: a missed
+// gas-readings poll takes every kind with it (the instrument has fallen
+// silent), any other only its own; switching the polls off takes all.
+// Every change is told once, every arrival too.
+TEST_F(LiveFixture, EachKindIsCurrentFromItsAnswerUntilAPollGoesWithoutIt)
+{
+    using Kinds = std::array<bool, 3>;
+    const auto current = [this] {
+        return Kinds{ctl->LiveReadingCurrent(LiveReading::GasReadings),
+                     ctl->LiveReadingCurrent(LiveReading::AnalogValues),
+                     ctl->LiveReadingCurrent(LiveReading::Battery)};
+    };
+    int densty = 0;
+    QObject::connect(ctl.get(), &QvifPort::Densty, ctl.get(), [&] {
+        ++densty;
+        EXPECT_TRUE(ctl->LiveReadingCurrent(LiveReading::GasReadings)) << "raised before it was current";
+    });
+    QSignalSpy changed(ctl.get(), &QvifPort::LiveReadingChanged);
+    const auto told = [&changed] {
+        std::vector<LiveReading> kinds;
+        for (const QList<QVariant>& args : changed)
+            kinds.push_back(args.at(0).value<LiveReading>());
+        changed.clear();
+        return kinds;
+    };
+    constexpr LiveReading G = LiveReading::GasReadings, A = LiveReading::AnalogValues, B = LiveReading::Battery;
     ctl->SetRunDensty(true);
-    EXPECT_FALSE(ctl->LiveReadingCurrent(0));
+    EXPECT_EQ(current(), (Kinds{false, false, false}));
+
+    // Answered: each kind arrives.
+    ctl->DenstTick();
+    ASSERT_TRUE(WaitUntil([&] { return ctl->Status() == 6; }));
+    EXPECT_EQ(current(), (Kinds{true, true, true}));
+    EXPECT_EQ(told(), (std::vector<LiveReading>{G, A, B}));
+    EXPECT_EQ(densty, 1);
+
+    // The battery poll goes unanswered (no time-out between the ticks): the
+    // tick after it finds it pending; the other kinds stay current.
+    ctl->SetTimerEnabled(false);
+    fake.AddFaultOn(Fault::Silence, "HB,R,", 1, 1);
+    ctl->DenstTick();
+    ctl->DenstTick();
+    EXPECT_EQ(current(), (Kinds{true, true, false}));
+    EXPECT_EQ(told(), (std::vector<LiveReading>{G, A, B}));
+    ctl->SetTimerEnabled(true);
+
+    // The gas readings go unanswered: nothing the instrument sent before is
+    // current; what the same round brings after them is.
+    fake.AddFaultOn(Fault::Silence, "DN,R,", 1, -1);
+    ctl->DenstTick();
+    ASSERT_TRUE(WaitUntil([&] { return ctl->Status() == 6; }));
+    EXPECT_EQ(current(), (Kinds{false, true, true}));
+    EXPECT_EQ(told(), (std::vector<LiveReading>{G, A, A, B}));
+    EXPECT_EQ(densty, 2);
+
+    // Switched off: nothing is current.
+    ctl->SetRunDensty(false);
+    EXPECT_EQ(current(), (Kinds{false, false, false}));
+    EXPECT_EQ(told(), (std::vector<LiveReading>{A, B}));
+    ctl->SetRunDensty(true); // nothing was current: nothing to tell
+    EXPECT_TRUE(told().empty());
 }
 
 // Without a connection (here after a power-off) nothing is polled, and no
@@ -136,15 +193,15 @@ TEST_F(LiveFixture, NoReadingIsCurrentWithoutAConnection)
     ctl->SetRunDensty(true);
     ctl->DenstTick();
     ASSERT_TRUE(WaitUntil([&] { return ctl->Status() == 6; }));
-    ASSERT_TRUE(ctl->LiveReadingCurrent(0));
-    QSignalSpy missed(ctl.get(), &QvifPort::LiveReadingMissed);
+    ASSERT_TRUE(ctl->LiveReadingCurrent(LiveReading::GasReadings));
+    QSignalSpy changed(ctl.get(), &QvifPort::LiveReadingChanged);
     ctl->BodyPowerOff();
     fake.ClearFrames();
     ctl->DenstTick();
     EXPECT_TRUE(fake.Commands().isEmpty());
-    for (int kind : {0, 1, 2})
-        EXPECT_FALSE(ctl->LiveReadingCurrent(kind)) << kind;
-    EXPECT_EQ(missed.count(), 1);
+    for (LiveReading kind : QvifPort::kLiveReadings)
+        EXPECT_FALSE(ctl->LiveReadingCurrent(kind));
+    EXPECT_EQ(changed.count(), 3);
 }
 
 // A command that switches the polls off while one goes unanswered waits for
@@ -154,7 +211,6 @@ TEST_F(LiveFixture, SwitchingOffEndsAnUnansweredPollWithinOneTimeOut)
     ctl->SetRetry(1000);
     fake.AddFaultOn(Fault::Silence, "DN,R,", 1, -1);
     ctl->SetRunDensty(true);
-    QSignalSpy missed(ctl.get(), &QvifPort::LiveReadingMissed);
     int polls = 0;
     bool switchedOff = false;
     QObject::connect(&fake, &FakeInstrument::FrameReceived, ctl.get(), [&](const QByteArray& frame) {
@@ -177,8 +233,7 @@ TEST_F(LiveFixture, SwitchingOffEndsAnUnansweredPollWithinOneTimeOut)
     EXPECT_EQ(fake.Commands().count("HA,R,"), 0);
     EXPECT_EQ(ctl->Status(), 2);
     EXPECT_EQ(TimeOutLines(), 1);
-    EXPECT_FALSE(ctl->LiveReadingCurrent(0));
-    EXPECT_EQ(missed.count(), 1);
+    EXPECT_FALSE(ctl->LiveReadingCurrent(LiveReading::GasReadings));
     QObject::disconnect(&fake, nullptr, ctl.get(), nullptr);
 }
 

@@ -54,12 +54,14 @@ TEST_F(MainWindowTest, LoadingBuildsTheFirstUsefulState)
 
     EXPECT_TRUE(QFileInfo::exists(home.file(QStringLiteral("Pelkar.db"))));
     EXPECT_TRUE(w.State().StartupPending);
-    // The control: retries and time-out handed over, no port opened without
-    // a converter, then the file numbers.
+    // The control: bound to the window's instrument, retries and time-out
+    // handed over, no port opened without a converter, then the file
+    // numbers.
     const QStringList expected = {
-        "SetRetry(3)", "SetTimeout(3)", "SetSerialComm(false)", "SetSerialComm(false)", "SetPortOpen(false)",
+        "SetInstrumentRef", "SetRetry(3)", "SetTimeout(3)", "SetSerialComm(false)", "SetSerialComm(false)", "SetPortOpen(false)",
         "SetSerialFileNo(1)", "SetDumpListFileNo(2)"};
     EXPECT_EQ(fake.calls, expected);
+    EXPECT_EQ(fake.instrumentRef, &w.State().MainInstrument());
     EXPECT_EQ(App().CommPort, 0) << "the finder replaces the default port 4";
     EXPECT_TRUE(w.Settings().fraOption(1)->isVisibleTo(&w) || !w.fraMenu(5)->isVisibleTo(&w));
     EXPECT_FALSE(w.Settings().fraOption(1)->isHidden());

@@ -181,7 +181,8 @@ TEST_F(SettingsWindowTest, ZeroAsksForBothGasesAndReportsEach)
     fake.Script("ZeroCal", Answered(false));
     p.cmdCal_Click(0);
     EXPECT_EQ(PaneTexts(*window).last(), "Pelkar  Calibration Fail.");
-    EXPECT_TRUE(fake.serialLog.join('\n').contains("---Calibration Upload Failed---. Date = "));
+    // The control writes the serial log's failure line; the window adds none.
+    EXPECT_FALSE(fake.serialLog.join('\n').contains("---Calibration Upload Failed---"));
 }
 
 TEST_F(SettingsWindowTest, SpanTicksAndResults)

@@ -119,6 +119,9 @@ TEST_F(LinkedSettings, ZeroAndSpanStoreTheNewRecords)
     p.cmdCal_Click(0);
     EXPECT_EQ(fake.CommandState().zeroGasFlags, "11");
     EXPECT_EQ(prompt.boxes.at(0).text, "CO  Adjustment Complete.\r\nOXY  Adjustment Complete.\r\n");
+    // The span reports a failed gas with the reading current when it
+    // starts: the first after the zero.
+    EXPECT_TRUE(WaitFor([&] { return !Shown(p, 1).isEmpty(); }));
 
     p.vfgCal->SetCellCheck(1, 1, DataGrid::Unchecked);
     fake.CommandState().spanResult = "01"; // the oxygen channel fails
@@ -329,4 +332,110 @@ TEST_F(LinkedSettings, AHistoryNotReadIsSaid)
         EXPECT_EQ(SerialLog().count(QStringLiteral("---Calibration History Not Read---")) - logBefore, c.said ? 1 : 0);
     }
     fake.ClearFaults();
+}
+
+// Calibration opened right after connecting, before any information read:
+// the polls have the window's instrument to go to, so the readings are shown
+// within two polls ("-----" for gases not yet known to be enabled), no
+// answer is rejected and none is asked for again.
+TEST_F(LinkedSettings, ReadingsBeforeAnyInformationRead)
+{
+    ASSERT_TRUE(LoadAndWaitForConnection());
+    window->cmdInst_Click(4);
+    SettingsPanel& p = window->Settings();
+    fake.ClearFrames();
+    p.cmdOption_Click(2);
+    control->SetDenstInterval(200);
+    ASSERT_TRUE(WaitFor([&] { return !Shown(p, 0).isEmpty() && !p.lblBatteryVoltage->text().isEmpty(); }));
+    EXPECT_LE(Sent("DN,R,"), 2);
+    EXPECT_EQ(Shown(p, 0), QStringLiteral("-----"));
+    EXPECT_EQ(Shown(p, 1), QStringLiteral("-----"));
+    EXPECT_EQ(p.lblBatteryVoltage->text(), QStringLiteral("3.000V"));
+    // A few rounds more: one poll of each kind per round.
+    ASSERT_TRUE(WaitFor([&] { return Sent("HB,R,") >= 4; }));
+    EXPECT_LE(Sent("DN,R,") - Sent("HB,R,"), 1);
+    EXPECT_FALSE(SerialLog().contains(QStringLiteral("<<< Response error >>>")));
+    p.cmdCal_Click(2);
+}
+
+// Poll by poll: a reading is shown on the poll that brought it (the first
+// after opening, the first after a missed poll) and blank from the moment it
+// stops being current (a missed poll, a zero) until the next answer; the
+// A/D values and the battery go blank with the readings.
+TEST_F(LinkedSettings, EachReadingIsShownOnThePollThatBroughtIt)
+{
+    SettingsPanel& p = Connected();
+    control->SetTimeout(1);
+    control->SetRetry(1);
+    fake.State().gas[0].reading = 5.0f;
+    fake.State().analog[0] = 1234;
+    p.cmdOption_Click(2);
+    control->SetDenstInterval(3600 * 1000); // the test ticks
+    const auto shown = [&] {
+        return QStringList{Shown(p, 0), Shown(p, 1), p.lblADCh(0)->text(), p.lblBatteryVoltage->text()};
+    };
+    const QStringList blank(4, QString());
+    // One round; the battery poll, not waited for, answers (or fails) later.
+    const auto round = [&] {
+        control->DenstTick();
+        const QStringList atTick = shown();
+        EXPECT_TRUE(WaitFor([&] { return control->Status() != 4; }));
+        return atTick;
+    };
+    EXPECT_EQ(shown(), blank);
+
+    QStringList s = round();
+    EXPECT_EQ(s.mid(0, 3), (QStringList{"5.0", "20.9", "1.234V"})) << "the first reading after opening";
+    EXPECT_EQ(p.lblBatteryVoltage->text(), QStringLiteral("3.000V"));
+
+    SilentFromNow();
+    EXPECT_EQ(round(), blank) << "a missed poll";
+    fake.ClearFaults();
+    fake.State().gas[0].reading = 6.0f;
+    fake.State().analog[0] = 2345;
+    s = round();
+    EXPECT_EQ(s.mid(0, 3), (QStringList{"6.0", "20.9", "2.345V"})) << "the first reading after a missed poll";
+
+    prompt.ExpectBox(MsgResult::Ok);
+    p.cmdCal_Click(0);
+    EXPECT_EQ(shown(), blank) << "after a zero";
+    fake.State().gas[0].reading = 0.0f;
+    fake.State().analog[0] = 0;
+    s = round();
+    EXPECT_EQ(s.mid(0, 3), (QStringList{"0.0", "20.9", "0.000V"})) << "the first reading after a zero";
+    p.cmdCal_Click(2);
+}
+
+// A failed zero or span writes the serial log's failure line once, whether
+// it failed at its start or while its result was polled.
+TEST_F(LinkedSettings, AFailedCalibrationIsLoggedOnce)
+{
+    using Fault = FakeInstrument::Fault;
+    SettingsPanel& p = Connected();
+    control->SetTimeout(1);
+    control->SetRetry(1);
+    OpenCalibration(p);
+    struct Case {
+        const char* name;
+        int button;
+        Fault fault;
+        const char* command;
+    } cases[] = {
+        {"zero refused at its start", 0, Fault::NakRefusal, "SZ,E,11"},
+        {"zero unanswered while polled", 0, Fault::Silence, "SZ,C,"},
+        {"span unanswered at its start", 1, Fault::Silence, "S1,E,11"},
+        {"span unanswered while polled", 1, Fault::Silence, "S1,C,"},
+    };
+    const QString failed = QStringLiteral("---Calibration Upload Failed---. Date = ");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->Download().rtbLog->clear();
+        const qsizetype before = SerialLog().count(failed);
+        fake.AddFaultOn(c.fault, c.command, 1, -1);
+        p.cmdCal_Click(c.button);
+        fake.ClearFaults();
+        EXPECT_EQ(SerialLog().count(failed) - before, 1);
+        EXPECT_EQ(PaneTexts(*window).count(QStringLiteral("Pelkar  Calibration Fail.")), 1);
+    }
+    p.cmdCal_Click(2);
 }
