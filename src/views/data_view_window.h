@@ -11,7 +11,6 @@
 #include <QDialog>
 #include <QSize>
 #include <array>
-#include <vector>
 
 class DataGrid;
 class QCheckBox;
@@ -39,11 +38,6 @@ struct DataViewOpening {
     std::array<std::int32_t, 2> colours{};
 };
 
-// The widths of the table's columns by its number of columns, in twips of
-// a grid gridWidth wide; the last column is never set. Empty for a count
-// the table does not know (the widths then stay).
-std::vector<int> DataViewColumnWidths(int cols, double gridWidth);
-
 // "Data View(Alarm Trend)" and the window caption with the part number.
 QString DataViewCaption(int kind);
 QString DataViewWindowCaption();
@@ -54,8 +48,8 @@ public:
     DataViewWindow(DataViewState& state, const DataViewOpening& from, QWidget* parent = nullptr);
     ~DataViewWindow() override;
 
-    // Lays the window out for its size (the minimum is 11640 x 8250 twips in
-    // the default font, grown with a larger one).
+    // Lays the window out for its size by the data view's rules
+    // (data_view_layout.h).
     void Layout();
 
     // ================= controls =================
