@@ -611,10 +611,7 @@ void frmMain::Form_Resize()
 
     // Never smaller than the minimum outer size. The window system may apply
     // the new size later, so this pass already lays out for the clamped size.
-    const int frameW = std::max(0, frameGeometry().width() - width());
-    const int frameH = std::max(0, frameGeometry().height() - height());
-    const QSizeF minimum = MinimumWindowSize();
-    const QSize minClient(std::max(0, Px(minimum.width()) - frameW), std::max(0, Px(minimum.height()) - frameH));
+    const QSize minClient = MinimumClientSize(WindowFrame(this));
     if (minimumSize() != minClient)
         setMinimumSize(minClient);
     const QSize client(std::max(width(), minClient.width()), std::max(height(), minClient.height()));

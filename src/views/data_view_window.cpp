@@ -15,18 +15,18 @@
 #include "common/widgets/layout_pass.h"
 #include "common/widgets/text_room.h"
 #include "common/widgets/twips_geometry.h"
+#include "common/widgets/window_place.h"
 #include "graph/graph_format.h"
 #include "graph/ucltalgraph.h"
 #include "views/view_icons.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 
 #include <algorithm>
 
@@ -50,7 +50,8 @@ QString DataViewWindowCaption()
 }
 
 DataViewWindow::DataViewWindow(DataViewState& state, const DataViewOpening& from, QWidget* parent)
-    : QDialog(parent), m_state(state), m_colours(from.colours)
+    : QDialog(parent), m_state(state), m_colours(from.colours),
+      m_placement([this](const QMargins& frame) { return MinimumClientSize(frame); })
 {
     setObjectName(QStringLiteral("frmIntermittence"));
     m_loading = true;
@@ -61,15 +62,10 @@ DataViewWindow::DataViewWindow(DataViewState& state, const DataViewOpening& from
     bold.setBold(true);
     fraMenu->setFont(bold);
     setWindowTitle(DataViewWindowCaption());
-    // The smallest size grows with the display font, as the main window's.
-    const QSizeF minimum = GrownWindowTwips(this, QSizeF(kMinWidth, kMinHeight));
-    setMinimumSize(PxAt(this, minimum.width()), PxAt(this, minimum.height()));
-    const QSize size = from.size.isValid() ? from.size : minimumSize();
-    resize(size.expandedTo(minimumSize()));
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect s = screen->availableGeometry();
-        move(s.left() + (s.width() - width()) / 2, s.top() + (s.height() - height()) / 2);
-    }
+    // As large as the main window, centred in the screen's available area,
+    // frame included.
+    const QSize size = from.size.isValid() ? from.size : QSize(0, 0);
+    m_placement.Centre(this, size.grownBy(WindowFrame(this)));
     vfgSummary->setVisible(from.summaryVisible);
     optBrowse(0)->setText(GetResString(5152));
     optBrowse(1)->setText(GetResString(5153));
@@ -255,9 +251,29 @@ void DataViewWindow::cmdBrowse_Click(int index)
     }
 }
 
+QSize DataViewWindow::MinimumClientSize(const QMargins& frame) const
+{
+    // The smallest outer size grows with the display font, as the main
+    // window's, within the available area; the frame takes its part.
+    const QSize area = AvailableArea(this).size();
+    const QSizeF minimum = GrownWindowTwips(this, QSizeF(kMinWidth, kMinHeight),
+                                            QSizeF(TwipsAt(this, area.width()), TwipsAt(this, area.height())));
+    return QSize(std::max(0, PxAt(this, minimum.width()) - frame.left() - frame.right()),
+                 std::max(0, PxAt(this, minimum.height()) - frame.top() - frame.bottom()));
+}
+
+bool DataViewWindow::event(QEvent* event)
+{
+    // By its activation the window system has framed the window.
+    if (event->type() == QEvent::WindowActivate)
+        m_placement.FrameShown(this);
+    return QDialog::event(event);
+}
+
 void DataViewWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    m_placement.FrameShown(this);
     // The number of visible rows is known once the window is laid out.
     Layout();
     if (m_state.kind == kViewAlarm)

@@ -491,8 +491,8 @@ TEST_F(ViewPanelTest, DataViewWindowLayoutAndItsOwnExportName)
     prompt.ExpectWindow([&](QWidget* w) {
         auto* win = static_cast<DataViewWindow*>(w);
         win->resize(100, 100);
-        EXPECT_GE(win->width(), PxAt(win, 11640) - 1);
-        EXPECT_GE(win->height(), PxAt(win, 8250) - 1);
+        EXPECT_GE(win->frameGeometry().width(), PxAt(win, 11640) - 1);
+        EXPECT_GE(win->frameGeometry().height(), PxAt(win, 8250) - 1);
         prompt.ExpectFile(path, 1);
         win->cmdBrowse(2)->click();
         return 0;
