@@ -3,16 +3,15 @@
 #include "common/appstate.h"
 #include "common/resstrings.h"
 #include "common/twips.h"
+#include "common/widgets/window_place.h"
 #include "download/transfer_animation.h"
 #include "interface/qvif_port.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 
 #include <algorithm>
@@ -101,10 +100,7 @@ void frmUpload::Form_Load()
 
     // Size with the button shown, as designed, and centre the window once.
     Form_Resize();
-    if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
-        const QRect s = screen->availableGeometry();
-        move(s.left() + (s.width() - width()) / 2, s.top() + (s.height() - height()) / 2);
-    }
+    setGeometry(PlaceWindow(AvailableArea(this), WindowFrame(this), size(), size()));
 
     ApplyProcessState(App().ProcessState);
     m_canceled = false;

@@ -19,7 +19,8 @@
 #include <QEvent>
 #include <QShowEvent>
 
-frmMain::frmMain(QvifPort* port, QWidget* parent) : QWidget(parent)
+frmMain::frmMain(QvifPort* port, QWidget* parent)
+    : QWidget(parent), m_placement([this](const QMargins& frame) { return MinimumClientSize(frame); })
 {
     setObjectName(QStringLiteral("frmMain"));
     resize(Px(kMinWindowWidth), Px(kMinWindowHeight));
@@ -70,14 +71,18 @@ void frmMain::closeEvent(QCloseEvent* e)
 
 bool frmMain::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate && m_shownOnce)
+    if (e->type() == QEvent::WindowActivate && m_shownOnce) {
+        // By its first activation the window system has framed the window.
+        m_placement.FrameShown(this);
         Form_Activate();
+    }
     return QWidget::event(e);
 }
 
 void frmMain::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
+    m_placement.FrameShown(this);
     // The first showing counts as the first activation, also where the
     // platform never activates a window (offscreen, no window manager).
     if (!m_shownOnce && !e->spontaneous()) {

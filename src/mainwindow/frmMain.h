@@ -17,6 +17,7 @@
 
 #include "common/settings_targets.h"
 #include "common/widgets/control_array.h"
+#include "common/widgets/window_place.h"
 #include "shared/panel_host.h"
 #include "shared/shared_state.h"
 
@@ -80,9 +81,13 @@ public:
     static constexpr double kMinWindowHeight = 8250;
     // Smallest outer size of the window in its display font, in twips: the
     // default's, grown as a line of the font grows, so that the panels have
-    // the room their texts need; never larger than the smallest screen
-    // (GrownWindowTwips in text_room.h).
+    // the room their texts need; never larger than the available area of
+    // the window's screen (GrownWindowTwips in text_room.h, AvailableArea in
+    // window_place.h).
     QSizeF MinimumWindowSize() const;
+    // The smallest client size inside a frame: the smallest outer size less
+    // the frame.
+    QSize MinimumClientSize(const QMargins& frame) const;
     // Window size in twips for the first run on a screen of the given size
     // in twips: 0.8 x the width and 0.6 x the height, never below the
     // smallest size (by default the smallest size in the default font).
@@ -199,6 +204,8 @@ private:
     std::unique_ptr<ViewPanel> m_view;
     std::unique_ptr<LastCalPanel> m_lastCal;
     std::unique_ptr<SettingsPanel> m_settings;
+    // Keeps the window, frame included, inside the screen's available area.
+    ScreenPlacement m_placement;
     bool m_closing = false;
     bool m_shownOnce = false;
     int m_pendingState = -1;

@@ -11,6 +11,7 @@
 #include "common/resstrings.h"
 #include "common/widgets/button_caption.h"
 #include "common/widgets/grid_writer.h"
+#include "common/widgets/layout_pass.h"
 #include "common/widgets/shape_lamp.h"
 #include "common/widgets/text_room.h"
 #include "common/widgets/twips_geometry.h"
@@ -18,9 +19,9 @@
 #include "graph/ucltalgraph.h"
 #include "settings/instrument_panel.h"
 #include "settings/settings_panel.h"
+#include "views/data_view_layout.h"
 #include "views/view_panel.h"
 
-#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -33,108 +34,19 @@
 #include <QTreeWidget>
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 #include <tuple>
-#include <unordered_map>
 
 namespace {
-
-// A coordinate that a step leaves as it stands.
-constexpr double kKeep = std::numeric_limits<double>::quiet_NaN();
-
-// A control's own visibility, whether or not its window is on screen.
-bool Shown(const QWidget* w)
-{
-    return w->parentWidget() ? w->isVisibleTo(w->parentWidget()) : !w->isHidden();
-}
-
-// One layout pass. It remembers the exact twips of every control it placed,
-// so later steps of the same pass compute from those rather than from the
-// whole pixels the controls were rounded to.
-class Pass {
-public:
-
-    double L(const QWidget* w) const { return Get(w).l; }
-    double T(const QWidget* w) const { return Get(w).t; }
-    double W(const QWidget* w) const { return Get(w).w; }
-    double H(const QWidget* w) const { return Get(w).h; }
-    double Right(const QWidget* w) const { return L(w) + W(w); }
-    double Bottom(const QWidget* w) const { return T(w) + H(w); }
-
-    // Moves and sizes a control; kKeep leaves that coordinate. A width or
-    // height below zero becomes zero.
-    void Move(QWidget* w, double left, double top, double width = kKeep, double height = kKeep)
-    {
-        Geo g = Get(w);
-        if (!std::isnan(left))
-            g.l = left;
-        if (!std::isnan(top))
-            g.t = top;
-        if (!std::isnan(width))
-            g.w = std::max(width, 0.0);
-        if (!std::isnan(height))
-            g.h = std::max(height, 0.0);
-        m_placed[w] = g;
-        MoveTwips(w, g.l, g.t, g.w, g.h);
-    }
-
-    // Centres a control in its container, its size unchanged.
-    void Centre(QWidget* w, const QWidget* container, double topOffset = 0)
-    {
-        Move(w, W(container) / 2 - W(w) / 2, H(container) / 2 - H(w) / 2 + topOffset);
-    }
-
-    // Sets a column width; the twips are rounded to whole twips, half-way
-    // values to the even neighbour. Columns outside the grid are ignored.
-    static void ColWidth(DataGrid* grid, int col, double twips)
-    {
-        grid->SetColWidth(col, static_cast<int>(std::nearbyint(twips)));
-    }
-
-private:
-    struct Geo {
-        double l, t, w, h;
-    };
-    Geo Get(const QWidget* w) const
-    {
-        const auto it = m_placed.find(w);
-        if (it != m_placed.end())
-            return it->second;
-        return {LeftTwips(w), TopTwips(w), WidthTwips(w), HeightTwips(w)};
-    }
-
-    std::unordered_map<const QWidget*, Geo> m_placed;
-};
-
-// A designed length as a control that keeps it stands: in whole pixels.
-double Snapped(const QWidget* w, double twips)
-{
-    return TwipsAt(w, PxAt(w, twips));
-}
-
-// A designed height, grown with the control's font (text_room.h), in
-// whole pixels while the font keeps the design.
-double RowTwips(const QWidget* w, double designTwips)
-{
-    return TextGrowth(w) > 1 ? GrownTwips(w, designTwips) : Snapped(w, designTwips);
-}
 
 // The height of a control that keeps the height it has, grown where its
 // contents need more. Once grown here it is back at its designed height
 // when they need less (a smaller display font).
-double KeptOrGrown(Pass& p, QWidget* w, double designTwips, double needTwips)
+double KeptOrGrown(LayoutPass& p, QWidget* w, double designTwips, double needTwips)
 {
     const char* const grown = "grownByLayout";
     const double kept = w->property(grown).toBool() ? Snapped(w, designTwips) : p.H(w);
     w->setProperty(grown, needTwips > kept);
     return std::max(kept, needTwips);
-}
-
-// The width in twips a label needs for its text on one line.
-double LabelNeedTwips(const QLabel* label)
-{
-    return TwipsAt(label, label->sizeHint().width());
 }
 
 // The language tag of the string table: "EN" or "JP".
@@ -147,7 +59,7 @@ QString LanguageTag()
 // all as wide as designed and as the widest text (a value as wide as its
 // longest entry written in "W"s, so any later value shows whole), each as
 // high as a line of its text. The box around them grows with them.
-void ArrangeInstrumentRows(InstrumentPanel& f, Pass& p)
+void ArrangeInstrumentRows(InstrumentPanel& f, LayoutPass& p)
 {
     constexpr double kW = 2400, kH = 252, kStep = 560, kValueOffset = 262, kBoxH = 2800;
     constexpr int kCaptions[5] = {0, 1, 2, 6, 8};
@@ -168,7 +80,7 @@ void ArrangeInstrumentRows(InstrumentPanel& f, Pass& p)
     p.Move(f.fraInstCeneter, kKeep, kKeep, w, g > 1 ? kBoxH * g : Snapped(f.fraInstCeneter, kBoxH));
 }
 
-void LayoutInstrumentPanel(InstrumentPanel& f, Pass& p)
+void LayoutInstrumentPanel(InstrumentPanel& f, LayoutPass& p)
 {
     QGroupBox* panel = f.Frame();
     const double W = p.W(panel), H = p.H(panel);
@@ -198,7 +110,7 @@ void LayoutInstrumentPanel(InstrumentPanel& f, Pass& p)
     p.ColWidth(f.vfgInstSensor, c - 1, 100);
 }
 
-void LayoutDataPanel(DataPanel& f, Pass& p)
+void LayoutDataPanel(DataPanel& f, LayoutPass& p)
 {
     QGroupBox* panel = f.Frame();
     const double W = p.W(panel), H = p.H(panel);
@@ -240,111 +152,23 @@ void LayoutDataPanel(DataPanel& f, Pass& p)
         p.ColWidth(f.vfgLog, col, rest * g / (c - 1));
 }
 
-void LayoutDataView(ViewPanel& f, Pass& p)
+void LayoutDataView(ViewPanel& f, LayoutPass& p)
 {
-    QGroupBox* panel = f.Frame();
-    const double W = p.W(panel), H = p.H(panel);
-
-    const bool table = f.optBrowse(0)->isChecked();
-    const bool graph = f.optBrowse(1)->isChecked();
-    f.vfgBrowse->setVisible(table);
-    f.talGraph->setVisible(graph);
-    f.lblTitle(1)->setVisible(graph);
-    f.cmbBrowse->setVisible(graph);
-    f.chkEvent->setVisible(table);
-    if (!graph)
-        for (QCheckBox* box : f.chkBrowse)
-            box->setVisible(false);
-
-    // The choices of the top row take the width of their captions, and
-    // they and the rows under the graph the height of a line of text.
-    const double rowH = RowTwips(f.chkEvent, 300);
-    auto choice = [&p, rowH](QAbstractButton* b, double left, double top) {
-        p.Move(b, left, top, TwipsAt(b, b->sizeHint().width()), rowH);
-    };
-    choice(f.optBrowse(0), 120, 240);
-    choice(f.optBrowse(1), p.Right(f.optBrowse(0)) + 120, 240);
-    choice(f.chkEvent, p.Right(f.optBrowse(1)) + 120, 240);
-    choice(f.chkOutline, p.Right(f.chkEvent) + 120, 240);
-
-    // The buttons stand right-aligned with the table; 0 to 3 take the size
-    // of 4, wide enough for the widest caption with its margins. Where they
-    // would cover the two check boxes of the top row (a narrow window), the
-    // check boxes take a row of their own under the options.
-    double bw = 0.12 * (W - 240);
-    for (QPushButton* b : f.cmdBrowse)
-        bw = std::max(bw, TwipsAt(b, ButtonWidthFor(*b, b->text())));
-    const double buttonsLeft = 120 + (W - 240) - 5 * bw - 240;
-    double top = p.Bottom(f.optBrowse(0));
-    if (p.Right(f.chkOutline) + 120 > buttonsLeft) {
-        p.Move(f.chkEvent, 120, top);
-        p.Move(f.chkOutline, p.Right(f.chkEvent) + 120, top);
-        top = p.Bottom(f.chkEvent);
-    }
-
-    // The table below the top rows, the graph shorter by the two rows of
-    // check boxes under it and their gaps.
-    const double below = top + 120;
-    const double underGraph = 320 + 2 * rowH;
-    const bool summary = Shown(f.vfgSummary);
-    if (summary) {
-        p.Move(f.vfgSummary, 120, below, W - 240, 0.3 * H);
-        p.Move(f.vfgBrowse, 120, p.Bottom(f.vfgSummary) + 120, W - 240, H - p.Bottom(f.vfgSummary) - 240);
-        p.Move(f.talGraph, 120, p.T(f.vfgBrowse), p.W(f.vfgBrowse), H - p.Bottom(f.vfgSummary) - underGraph);
-    } else {
-        p.Move(f.vfgBrowse, 120, below, W - 240, H - top - 240);
-        p.Move(f.talGraph, 120, p.T(f.vfgBrowse), p.W(f.vfgBrowse), H - top - underGraph);
-    }
-
-    // Two rows of check boxes under the graph, each in a quarter of the
-    // width: as wide as designed, and as its caption up to its quarter.
-    const double row1 = p.Bottom(f.talGraph) + 120;
-    auto box = [&f, &p, rowH, W](int i, double left, double top) {
-        QCheckBox* b = f.chkBrowse(i);
-        p.Move(b, left, top, std::max(2200.0, std::min(TwipsAt(b, b->sizeHint().width()), W / 4 - 120)), rowH);
-    };
-    box(0, 120, row1);
-    box(1, W / 4, row1);
-    box(2, W / 2, row1);
-    box(3, 3 * W / 4, row1);
-    const double row2 = p.Bottom(f.chkBrowse(0));
-    p.Move(f.lblTitle(1), 120, row2, std::max(700.0, LabelNeedTwips(f.lblTitle(1))), rowH);
-    p.Move(f.cmbBrowse, p.Right(f.lblTitle(1)) + 240, row2, kKeep, rowH);
-    box(4, W / 4, row2);
-    box(5, W / 2, row2);
-    box(6, 3 * W / 4, row2);
-
-    p.Move(f.cmdBrowse(4), p.Right(f.vfgBrowse) - bw, 240, bw, p.H(f.chkEvent));
-    p.Move(f.cmdBrowse(3), p.L(f.cmdBrowse(4)) - p.W(f.cmdBrowse(4)) - 240, 240, p.W(f.cmdBrowse(4)),
-           p.H(f.cmdBrowse(4)));
-    for (int i = 2; i >= 0; --i) {
-        QPushButton* right = f.cmdBrowse(i + 1);
-        p.Move(f.cmdBrowse(i), p.L(right) - p.W(right), 240, p.W(right), p.H(right));
-    }
-
-    // Column widths of the table by its column count (fractions of its width).
-    static const std::unordered_map<int, std::vector<double>> kBrowseCols = {
-        {2, {0.29}},
-        {3, {0.29, 0.71 / 2}},
-        {4, {0.10, 0.25, 0.65 / 2}},
-        {5, {0.10, 0.30, 0.20, 0.20}},
-        {6, {0.10, 0.19, 0.71 / 4, 0.71 / 4, 0.71 / 4}},
-        {7, {0.07, 0.22, 0.14, 0.14, 0.14, 0.14}},
-        {8, {0.07, 0.19, 0.08, 0.14, 0.14, 0.14, 0.14}},
-        {10, {0.07, 0.19, 0.08, 0.14, 0.14}},
-    };
-    const auto it = kBrowseCols.find(f.vfgBrowse->columnCount());
-    if (it != kBrowseCols.end()) {
-        const double g = p.W(f.vfgBrowse);
-        for (size_t col = 0; col < it->second.size(); ++col)
-            p.ColWidth(f.vfgBrowse, static_cast<int>(col), it->second[col] * g);
-    }
-    if (summary) {
-        const double g = p.W(f.vfgSummary);
-        p.ColWidth(f.vfgSummary, 0, 0.35 * g);
-        for (int col = 1; col <= f.vfgSummary->columnCount() - 2; ++col)
-            p.ColWidth(f.vfgSummary, col, 0.65 * g / 2);
-    }
+    // "Event Only" filters the table: it shows with the table alone. The
+    // rest of the rules the panel shares with the Data View window.
+    f.chkEvent->setVisible(f.optBrowse(0)->isChecked());
+    DataViewControls c;
+    c.optBrowse = {f.optBrowse(0), f.optBrowse(1)};
+    c.chkEvent = f.chkEvent;
+    c.chkOutline = f.chkOutline;
+    c.vfgSummary = f.vfgSummary;
+    c.vfgBrowse = f.vfgBrowse;
+    c.talGraph = f.talGraph;
+    std::copy(f.chkBrowse.begin(), f.chkBrowse.end(), c.chkBrowse.begin());
+    c.lblZoom = f.lblTitle(1);
+    c.cmbBrowse = f.cmbBrowse;
+    std::copy(f.cmdBrowse.begin(), f.cmdBrowse.end(), c.cmdBrowse.begin());
+    ArrangeDataView(f.Frame(), c, p);
 }
 
 // The lamps of the status frame, each with its caption beside it. A lamp
@@ -352,7 +176,7 @@ void LayoutDataView(ViewPanel& f, Pass& p)
 // the caption before it needs the room; a caption is as wide as designed
 // and as its text with a gap after it, as high as a line of its text, and
 // its lamp centred on it. The frame grows with the captions.
-void ArrangeStatusLamps(DownloadPanel& f, Pass& p)
+void ArrangeStatusLamps(DownloadPanel& f, LayoutPass& p)
 {
     constexpr double kCaptionH = 252, kFrameH = 612, kLampToCaption = 60, kGap = 60;
     constexpr int kCaptions[4] = {0, 1, 8, 9};
@@ -379,7 +203,7 @@ void ArrangeStatusLamps(DownloadPanel& f, Pass& p)
 // its widest text (a value as wide as its longest entry written in "W"s,
 // so any later value shows whole), the rows as high as a line of their
 // text; the box around them grows with them.
-void ArrangeIdentityRows(DownloadPanel& f, Pass& p)
+void ArrangeIdentityRows(DownloadPanel& f, LayoutPass& p)
 {
     constexpr double kCaptionW = 2700, kValueW = 2295, kGap = 60;
     constexpr double kRowH = 252, kStep = 270, kEditH = 285, kEditRaise = 10;
@@ -405,7 +229,7 @@ void ArrangeIdentityRows(DownloadPanel& f, Pass& p)
     p.Move(f.fraDown3Ceneter, kKeep, kKeep, valueLeft + valueW, (3 * kStep + kEditH) * g);
 }
 
-void LayoutDownloadPanel(DownloadPanel& f, Pass& p)
+void LayoutDownloadPanel(DownloadPanel& f, LayoutPass& p)
 {
     QGroupBox* panel = f.Frame();
     const double PW = p.W(panel), PH = p.H(panel);
@@ -487,7 +311,7 @@ void LayoutDownloadPanel(DownloadPanel& f, Pass& p)
     }
 }
 
-void LayoutLastCalibrationPanel(LastCalPanel& f, Pass& p)
+void LayoutLastCalibrationPanel(LastCalPanel& f, LayoutPass& p)
 {
     QGroupBox* panel = f.Frame();
     const double PW = p.W(panel), PH = p.H(panel);
@@ -520,7 +344,7 @@ void LayoutLastCalibrationPanel(LastCalPanel& f, Pass& p)
 // of 12 characters), so that they show whole in the display font; each row
 // as high as a line of its text, the step between rows growing with it.
 // The frame around them grows with the columns and rows.
-void ArrangeStatusRows(SettingsPanel& f, Pass& p)
+void ArrangeStatusRows(SettingsPanel& f, LayoutPass& p)
 {
     constexpr double kGap = 40;
     constexpr double kEditMargins = 150; // a text box's frame and margins
@@ -559,7 +383,7 @@ void ArrangeStatusRows(SettingsPanel& f, Pass& p)
 // lines beyond that), and as high as its lines. The font button shows its
 // caption in the font it names and takes its own width; the other buttons
 // share the widest of theirs. The buttons under a taller one move down.
-void ArrangeOptionButtons(SettingsPanel& f, Pass& p, double roomW)
+void ArrangeOptionButtons(SettingsPanel& f, LayoutPass& p, double roomW)
 {
     constexpr double kDesignW = 2115, kDesignH = 372, kGap = 108, kDesignColumnH = 4095;
     // The width a button's caption asks for: on one line while the frame
@@ -595,7 +419,7 @@ void ArrangeOptionButtons(SettingsPanel& f, Pass& p, double roomW)
 // divided by 4.2, more where a caption needs it, yet no more than a third
 // of the frame (a longer caption breaks onto more lines); they are as high
 // as designed and as their lines.
-void ArrangeStatusCommands(SettingsPanel& f, Pass& p, double statusW)
+void ArrangeStatusCommands(SettingsPanel& f, LayoutPass& p, double statusW)
 {
     constexpr double kDesignH = 372;
     double w = statusW / 4.2;
@@ -614,7 +438,7 @@ void ArrangeStatusCommands(SettingsPanel& f, Pass& p, double statusW)
 // along the bottom; each row of text as high as a line of it. The G2 frame
 // keeps its designed height while the frame has room, and gives way down
 // to its rows where it has not.
-void ArrangeCalibrationFrame(SettingsPanel& f, Pass& p)
+void ArrangeCalibrationFrame(SettingsPanel& f, LayoutPass& p)
 {
     QGroupBox* cal = f.fraOption(2);
     const double innerW = p.W(cal) - 240;
@@ -669,7 +493,7 @@ void ArrangeCalibrationFrame(SettingsPanel& f, Pass& p)
 // designed, wider where a caption needs it (no wider than the frame, where
 // a caption breaks onto more lines), and as high as their lines. Returns
 // the height the frame needs for them.
-double ArrangeModelButtons(SettingsPanel& f, Pass& p)
+double ArrangeModelButtons(SettingsPanel& f, LayoutPass& p)
 {
     constexpr double kDesignW = 2160, kDesignH = 372, kStep = 420;
     double w = kDesignW;
@@ -685,7 +509,7 @@ double ArrangeModelButtons(SettingsPanel& f, Pass& p)
     return p.Bottom(f.cmdModel(f.cmdModel.Count() - 1)) + 120;
 }
 
-void LayoutSettingsPanel(SettingsPanel& f, Pass& p)
+void LayoutSettingsPanel(SettingsPanel& f, LayoutPass& p)
 {
     QGroupBox* panel = f.Frame();
     const double PW = p.W(panel), PH = p.H(panel);
@@ -769,7 +593,7 @@ double MenuWidth(const frmMain& f, double scaleWidth)
     return w;
 }
 
-void LayoutMenu(frmMain& f, Pass& p, double scaleWidth, double scaleHeight)
+void LayoutMenu(frmMain& f, LayoutPass& p, double scaleWidth, double scaleHeight)
 {
     const double w = MenuWidth(f, scaleWidth);
     const double h = (scaleHeight - 840) / f.cmdInst.Count();
@@ -787,10 +611,7 @@ void frmMain::Form_Resize()
 
     // Never smaller than the minimum outer size. The window system may apply
     // the new size later, so this pass already lays out for the clamped size.
-    const int frameW = std::max(0, frameGeometry().width() - width());
-    const int frameH = std::max(0, frameGeometry().height() - height());
-    const QSizeF minimum = MinimumWindowSize();
-    const QSize minClient(std::max(0, Px(minimum.width()) - frameW), std::max(0, Px(minimum.height()) - frameH));
+    const QSize minClient = MinimumClientSize(WindowFrame(this));
     if (minimumSize() != minClient)
         setMinimumSize(minClient);
     const QSize client(std::max(width(), minClient.width()), std::max(height(), minClient.height()));
@@ -799,7 +620,7 @@ void frmMain::Form_Resize()
     const double scaleWidth = Twips(client.width());
     const double scaleHeight = Twips(client.height());
 
-    Pass p;
+    LayoutPass p;
     const double menuWidth = MenuWidth(*this, scaleWidth);
     for (QGroupBox* panel : fraMenu)
         p.Move(panel, 0, 120, scaleWidth - menuWidth - 240, scaleHeight - 180);

@@ -64,7 +64,16 @@ QSizeF frmMain::FirstRunSize(double screenWidthTwips, double screenHeightTwips, 
 
 QSizeF frmMain::MinimumWindowSize() const
 {
-    return GrownWindowTwips(cmdInst(0), QSizeF(kMinWindowWidth, kMinWindowHeight));
+    const QSize area = AvailableArea(this).size();
+    return GrownWindowTwips(cmdInst(0), QSizeF(kMinWindowWidth, kMinWindowHeight),
+                            QSizeF(Twips(area.width()), Twips(area.height())));
+}
+
+QSize frmMain::MinimumClientSize(const QMargins& frame) const
+{
+    const QSizeF minimum = MinimumWindowSize();
+    return QSize(std::max(0, Px(minimum.width()) - frame.left() - frame.right()),
+                 std::max(0, Px(minimum.height()) - frame.top() - frame.bottom()));
 }
 
 void frmMain::Form_Load()
@@ -104,8 +113,9 @@ void frmMain::Form_Load()
     // Size: 80 % x 60 % of the screen only when the settings file counts
     // this as the first start after the one that wrote it ("Execute Count"
     // 1); every other start keeps the size the settings file or the design
-    // gave. Centred at every start (the restored bounds when the window
-    // starts maximised).
+    // gave, where it fits. Centred at every start (the restored bounds when
+    // the window starts maximised) in the area the desktop leaves for
+    // windows, at the size the display font makes it take, frame included.
     const QScreen* scr = screen() ? screen() : QGuiApplication::primaryScreen();
     const QRect screenRect = scr ? scr->geometry() : QRect(0, 0, 1024, 768);
     if (app.ExecuteCount == 1) {
@@ -113,9 +123,7 @@ void frmMain::Form_Load()
         SetWindowWidth(qRound(size.width()));
         SetWindowHeight(qRound(size.height()));
     }
-    const double leftTwips = (Twips(screenRect.width()) - WindowWidth()) / 2.0;
-    const double topTwips = (Twips(screenRect.height()) - WindowHeight()) / 2.0;
-    move(screenRect.x() + Px(leftTwips), screenRect.y() + Px(topTwips));
+    m_placement.Centre(this, frameGeometry().size());
     ApplyPendingWindowState();
 
     SettingsPanel& settings = *m_settings;

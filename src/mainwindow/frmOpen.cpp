@@ -5,6 +5,7 @@
 #include "common/prompt.h"
 #include "common/resstrings.h"
 #include "common/twips.h"
+#include "common/widgets/window_place.h"
 #include "mainwindow/frmMain.h"
 #include "common/wait.h"
 
@@ -14,7 +15,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
-#include <QScreen>
 #include <QTimer>
 
 namespace {
@@ -160,10 +160,7 @@ bool frmOpen::Form_Load()
         return false;
     }
     ArrangeSplash();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect s = screen->geometry();
-        move(s.x() + (s.width() - width()) / 2, s.y() + (s.height() - height()) / 2);
-    }
+    setGeometry(PlaceWindow(AvailableArea(this), WindowFrame(this), size(), size()));
     show();
     if (!m_cursorSet) {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);

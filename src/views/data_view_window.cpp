@@ -1,5 +1,6 @@
 #include "views/data_view_window.h"
 
+#include "views/data_view_layout.h"
 #include "views/view_actions.h"
 #include "views/view_export.h"
 #include "views/view_tables.h"
@@ -8,25 +9,24 @@
 #include "common/prompt.h"
 #include "common/resstrings.h"
 #include "common/services.h"
-#include "common/widgets/button_caption.h"
 #include "common/widgets/control_factory.h"
 #include "common/widgets/grid_writer.h"
 #include "common/widgets/keyboard_cues.h"
+#include "common/widgets/layout_pass.h"
 #include "common/widgets/text_room.h"
 #include "common/widgets/twips_geometry.h"
+#include "common/widgets/window_place.h"
 #include "graph/graph_format.h"
 #include "graph/ucltalgraph.h"
 #include "views/view_icons.h"
 
-#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 
 #include <algorithm>
 
@@ -34,30 +34,6 @@ namespace {
 constexpr double kMinWidth = 11640;
 constexpr double kMinHeight = 8250;
 } // namespace
-
-std::vector<int> DataViewColumnWidths(int cols, double w)
-{
-    // Fractions of the grid's width for column 0, column 1 and each further
-    // column up to the last but one.
-    struct Row {
-        double c0, c1, rest;
-    };
-    Row r{};
-    switch (cols) {
-    case 2: return {static_cast<int>(RoundHalfEven(w * 0.29))};
-    case 3: r = {0.29, 0.355, 0}; break;
-    case 4: r = {0.1, 0.25, 0.325}; break;
-    case 5: r = {0.1, 0.3, 0.2}; break;
-    case 6: r = {0.1, 0.19, 0.1775}; break;
-    case 7: r = {0.07, 0.22, 0.14}; break;
-    case 8: r = {0.1, 0.25, 0.1}; break;
-    default: return {};
-    }
-    std::vector<int> widths{static_cast<int>(RoundHalfEven(w * r.c0)), static_cast<int>(RoundHalfEven(w * r.c1))};
-    for (int c = 2; c < cols - 1; ++c)
-        widths.push_back(static_cast<int>(RoundHalfEven(w * r.rest)));
-    return widths;
-}
 
 QString DataViewCaption(int kind)
 {
@@ -74,7 +50,8 @@ QString DataViewWindowCaption()
 }
 
 DataViewWindow::DataViewWindow(DataViewState& state, const DataViewOpening& from, QWidget* parent)
-    : QDialog(parent), m_state(state), m_colours(from.colours)
+    : QDialog(parent), m_state(state), m_colours(from.colours),
+      m_placement([this](const QMargins& frame) { return MinimumClientSize(frame); })
 {
     setObjectName(QStringLiteral("frmIntermittence"));
     m_loading = true;
@@ -85,15 +62,10 @@ DataViewWindow::DataViewWindow(DataViewState& state, const DataViewOpening& from
     bold.setBold(true);
     fraMenu->setFont(bold);
     setWindowTitle(DataViewWindowCaption());
-    // The smallest size grows with the display font, as the main window's.
-    const QSizeF minimum = GrownWindowTwips(this, QSizeF(kMinWidth, kMinHeight));
-    setMinimumSize(PxAt(this, minimum.width()), PxAt(this, minimum.height()));
-    const QSize size = from.size.isValid() ? from.size : minimumSize();
-    resize(size.expandedTo(minimumSize()));
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect s = screen->availableGeometry();
-        move(s.left() + (s.width() - width()) / 2, s.top() + (s.height() - height()) / 2);
-    }
+    // As large as the main window, centred in the screen's available area,
+    // frame included.
+    const QSize size = from.size.isValid() ? from.size : QSize(0, 0);
+    m_placement.Centre(this, size.grownBy(WindowFrame(this)));
     vfgSummary->setVisible(from.summaryVisible);
     optBrowse(0)->setText(GetResString(5152));
     optBrowse(1)->setText(GetResString(5153));
@@ -279,9 +251,29 @@ void DataViewWindow::cmdBrowse_Click(int index)
     }
 }
 
+QSize DataViewWindow::MinimumClientSize(const QMargins& frame) const
+{
+    // The smallest outer size grows with the display font, as the main
+    // window's, within the available area; the frame takes its part.
+    const QSize area = AvailableArea(this).size();
+    const QSizeF minimum = GrownWindowTwips(this, QSizeF(kMinWidth, kMinHeight),
+                                            QSizeF(TwipsAt(this, area.width()), TwipsAt(this, area.height())));
+    return QSize(std::max(0, PxAt(this, minimum.width()) - frame.left() - frame.right()),
+                 std::max(0, PxAt(this, minimum.height()) - frame.top() - frame.bottom()));
+}
+
+bool DataViewWindow::event(QEvent* event)
+{
+    // By its activation the window system has framed the window.
+    if (event->type() == QEvent::WindowActivate)
+        m_placement.FrameShown(this);
+    return QDialog::event(event);
+}
+
 void DataViewWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    m_placement.FrameShown(this);
     // The number of visible rows is known once the window is laid out.
     Layout();
     if (m_state.kind == kViewAlarm)
@@ -304,89 +296,19 @@ void DataViewWindow::Layout()
 {
     if (isMinimized())
         return;
-    const double sw = TwipsAt(this, width());
-    const double sh = TwipsAt(this, height());
-    MoveTwips(fraMenu, 0, 120, sw * 0.88 - 240, sh - 180);
-    const double fw = WidthTwips(fraMenu);
-    const double fh = HeightTwips(fraMenu);
-    const bool graphView = optBrowse(1)->isChecked();
-    if (!graphView)
-        for (int i = 0; i < chkBrowse.Count(); ++i)
-            chkBrowse(i)->setVisible(false);
-    lblTitle1->setVisible(graphView);
-    cmbBrowse->setVisible(graphView);
-
-    // The buttons stand right-aligned with the table and share one width,
-    // enough for the widest caption with its margins. Where they would
-    // cover the Event Only box (a narrow window), it takes a row of its own
-    // under the options.
-    double bw = (fw - 240) * 0.12;
-    for (QPushButton* b : cmdBrowse)
-        bw = std::max(bw, TwipsAt(b, ButtonWidthFor(*b, b->text())));
-    const double buttonsLeft = fw - 120 - 5 * bw - 240;
-    // The choices of the top row are as wide as designed and as their
-    // captions, and they and the rows under the graph as high as a line of
-    // text.
-    const double rowH = TextGrowth(chkEvent) > 1 ? GrownTwips(chkEvent, 300) : HeightTwips(chkEvent);
-    QAbstractButton* const choices[] = {optBrowse(0), optBrowse(1), chkEvent};
-    for (QAbstractButton* choice : choices)
-        MoveTwips(choice, LeftTwips(choice), TopTwips(choice),
-                  std::max(WidthTwips(choice), TwipsAt(choice, choice->sizeHint().width())), rowH);
-    MoveTwips(lblTitle1, LeftTwips(lblTitle1), TopTwips(lblTitle1),
-              std::max(WidthTwips(lblTitle1), TwipsAt(lblTitle1, lblTitle1->sizeHint().width())), rowH);
-    MoveTwips(cmbBrowse, LeftTwips(cmbBrowse), TopTwips(cmbBrowse), WidthTwips(cmbBrowse), rowH);
-    // The check boxes under the graph stand in quarters of the width: as
-    // wide as designed, and as their captions up to their quarter.
-    for (QCheckBox* box : chkBrowse)
-        MoveTwips(box, LeftTwips(box), TopTwips(box),
-                  std::max(2200.0, std::min(TwipsAt(box, box->sizeHint().width()), fw / 4 - 120)), rowH);
-    QRadioButton* o0 = optBrowse(0);
-    QRadioButton* o1 = optBrowse(1);
-    MoveTwips(o1, LeftTwips(o0) + WidthTwips(o0) + 120, TopTwips(o0));
-    double top = TopTwips(o0) + HeightTwips(o0);
-    if (LeftTwips(o1) + WidthTwips(o1) + 120 + WidthTwips(chkEvent) + 120 > buttonsLeft) {
-        MoveTwips(chkEvent, LeftTwips(o0), top);
-        top += HeightTwips(chkEvent);
-    } else {
-        MoveTwips(chkEvent, LeftTwips(o1) + WidthTwips(o1) + 120, TopTwips(o1));
-    }
-    top += 120;
-    if (vfgSummary->isVisibleTo(this)) {
-        MoveTwips(vfgSummary, 120, top, fw - 240, fh * 0.3);
-        top = TopTwips(vfgSummary) + HeightTwips(vfgSummary) + 120;
-    }
-    MoveTwips(vfgBrowse, 120, top, fw - 240, fh - 240 - top);
-    // The graph leaves room for the two rows of check boxes under it.
-    MoveTwips(talGraph, 120, top, fw - 240, fh - 320 - 2 * rowH - top);
-
-    const double row1 = TopTwips(talGraph) + HeightTwips(talGraph) + 120;
-    const double row2 = row1 + HeightTwips(chkBrowse(0));
-    MoveTwips(chkBrowse(0), 120, row1);
-    MoveTwips(chkBrowse(1), fw / 4, row1);
-    MoveTwips(chkBrowse(2), fw / 2, row1);
-    MoveTwips(chkBrowse(3), fw * 3 / 4, row1);
-    MoveTwips(lblTitle1, 120, row2);
-    MoveTwips(cmbBrowse, LeftTwips(lblTitle1) + WidthTwips(lblTitle1) + 240, row2);
-    MoveTwips(chkBrowse(4), fw / 4, row2);
-    MoveTwips(chkBrowse(5), fw / 2, row2);
-    MoveTwips(chkBrowse(6), fw * 3 / 4, row2);
-
-    const std::vector<int> widths = DataViewColumnWidths(vfgBrowse->Cols(), WidthTwips(vfgBrowse));
-    for (size_t c = 0; c < widths.size(); ++c)
-        vfgBrowse->SetColWidth(static_cast<int>(c), widths[c]);
-    if (vfgSummary->isVisibleTo(this) && vfgSummary->Cols() >= 2) {
-        const double w = WidthTwips(vfgSummary);
-        vfgSummary->SetColWidth(0, static_cast<int>(RoundHalfEven(w * 0.35)));
-        vfgSummary->SetColWidth(1, static_cast<int>(RoundHalfEven(w * 0.325)));
-    }
-
-    const double bh = HeightTwips(chkEvent);
-    double left = LeftTwips(vfgBrowse) + WidthTwips(vfgBrowse) - bw;
-    MoveTwips(cmdBrowse(4), left, 240, bw, bh);
-    left -= 240 + bw;
-    MoveTwips(cmdBrowse(3), left, 240, bw, bh);
-    for (int i = 2; i >= 0; --i) {
-        left -= bw;
-        MoveTwips(cmdBrowse(i), left, 240, bw, bh);
-    }
+    LayoutPass p;
+    // The frame leaves empty the strip at the right where the main window
+    // has its menu column.
+    p.Move(fraMenu, 0, 120, TwipsAt(this, width()) * 0.88 - 240, TwipsAt(this, height()) - 180);
+    DataViewControls c;
+    c.optBrowse = {optBrowse(0), optBrowse(1)};
+    c.chkEvent = chkEvent;
+    c.vfgSummary = vfgSummary;
+    c.vfgBrowse = vfgBrowse;
+    c.talGraph = talGraph;
+    std::copy(chkBrowse.begin(), chkBrowse.end(), c.chkBrowse.begin());
+    c.lblZoom = lblTitle1;
+    c.cmbBrowse = cmbBrowse;
+    std::copy(cmdBrowse.begin(), cmdBrowse.end(), c.cmdBrowse.begin());
+    ArrangeDataView(fraMenu, c, p);
 }

@@ -4,6 +4,7 @@
 // Table/Graph switch, the graph options, the zoom list and a row of
 // buttons. Its state (records, last export name) outlives each showing.
 #include "common/widgets/control_array.h"
+#include "common/widgets/window_place.h"
 #include "views/trend_search.h"
 #include "views/view_records.h"
 #include "views/view_widgets.h"
@@ -11,7 +12,6 @@
 #include <QDialog>
 #include <QSize>
 #include <array>
-#include <vector>
 
 class DataGrid;
 class QCheckBox;
@@ -39,11 +39,6 @@ struct DataViewOpening {
     std::array<std::int32_t, 2> colours{};
 };
 
-// The widths of the table's columns by its number of columns, in twips of
-// a grid gridWidth wide; the last column is never set. Empty for a count
-// the table does not know (the widths then stay).
-std::vector<int> DataViewColumnWidths(int cols, double gridWidth);
-
 // "Data View(Alarm Trend)" and the window caption with the part number.
 QString DataViewCaption(int kind);
 QString DataViewWindowCaption();
@@ -54,9 +49,13 @@ public:
     DataViewWindow(DataViewState& state, const DataViewOpening& from, QWidget* parent = nullptr);
     ~DataViewWindow() override;
 
-    // Lays the window out for its size (the minimum is 11640 x 8250 twips in
-    // the default font, grown with a larger one).
+    // Lays the window out for its size by the data view's rules
+    // (data_view_layout.h).
     void Layout();
+    // The smallest client size inside a frame: the smallest outer size,
+    // 11640 x 8250 twips in the default font, grown with a larger one and
+    // never larger than the screen's available area, less the frame.
+    QSize MinimumClientSize(const QMargins& frame) const;
 
     // ================= controls =================
     QGroupBox* fraMenu = nullptr;
@@ -75,6 +74,7 @@ signals:
     void PrintRequested(int kind, bool graph);
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -92,6 +92,8 @@ private:
 
     DataViewState& m_state;
     std::array<std::int32_t, 2> m_colours{};
+    // Keeps the window, frame included, inside the screen's available area.
+    ScreenPlacement m_placement;
     bool m_loading = false;
     bool m_scrollPending = false;
 };

@@ -10,6 +10,7 @@
 #include "common/widgets/grid_writer.h"
 #include "common/widgets/twips_geometry.h"
 #include "graph/ucltalgraph.h"
+#include "screen_area.h"
 #include "temp_home.h"
 
 #include <QCheckBox>
@@ -369,9 +370,11 @@ TEST_F(Layout, SizesNeverGoNegative)
 }
 
 // The smallest window grows with the display font, as its rows of text do,
-// yet never beyond the smallest screen; a smaller font keeps the design.
+// yet never beyond the area the screen leaves for windows; a smaller font
+// keeps the design.
 TEST_F(Layout, MinimumSizeFollowsTheDisplayFont)
 {
+    ScreenAreaGuard area(QRect(0, 0, 1024, 768));
     const QSize design(w->Px(11640), w->Px(8250));
     auto smallest = [this](const QString& family, float points) {
         App().DisplayFont = FontSetting{family, points};
@@ -391,6 +394,11 @@ TEST_F(Layout, MinimumSizeFollowsTheDisplayFont)
     EXPECT_EQ(twelve.width(), 1024);
     EXPECT_GT(twelve.height(), eleven.height());
     EXPECT_LE(twelve.height(), 768);
+    // A desktop panel leaves less: the 12 pt height would pass what it
+    // leaves of the smallest screen, 11 pt fits.
+    SetAvailableArea(QRect(0, 0, 1024, 738));
+    EXPECT_EQ(smallest(QStringLiteral("DejaVu Sans"), 12), QSize(1024, 738));
+    EXPECT_EQ(smallest(QStringLiteral("DejaVu Sans"), 11), eleven);
     EXPECT_EQ(smallest(QStringLiteral("Sans Serif"), 9), design);
 }
 

@@ -5,8 +5,9 @@
 // the progress window and the dialogs, each checked again after every change
 // that alters what it shows; laid out in English and Japanese on screens of
 // 1024x768 and 1280x1024 (at the window's first-run size and at the whole
-// screen), in each command-line mode, in the default display font; and again
-// in other display fonts a user saved (DisplayFonts below). Nothing a user
+// area the desktop leaves, each within the window's frame), in each
+// command-line mode, in the default display font; and again in other
+// display fonts a user saved (DisplayFonts below). Nothing a user
 // reads may be cut, hidden or drawn over another control (readable_check.h),
 // and every window the main window opens shows its texts in the display font.
 //
@@ -14,6 +15,7 @@
 #include "linked_window_fixture.h"
 #include "main_window_fixture.h"
 #include "readable_check.h"
+#include "screen_area.h"
 #include "../views/view_db_fixture.h"
 
 #include "browser/browser_keys.h"
@@ -56,17 +58,31 @@ struct Mode {
     bool service, g2, u;
 };
 
-// A display font a user saved, and the screens it is checked on.
+// A screen, and the height of the panel its desktop keeps along its bottom
+// edge: the windows have the rest.
+struct Desktop {
+    QSize screen;
+    int panel = 0;
+    QRect Available() const { return QRect(0, 0, screen.width(), screen.height() - panel); }
+};
+
+// A display font a user saved, and the desktops it is checked on.
 struct SavedFont {
     const char* name;     // as a test name shows it
     const char* english;  // the family an English user picks
     const char* japanese; // the family a Japanese user picks
     int points;
-    std::vector<QSize> screens;
+    std::vector<Desktop> desktops;
 };
 
-// The screens the default font is checked on.
-const std::vector<QSize> kScreens = {QSize(1024, 768), QSize(1280, 1024)};
+// The desktops the default font is checked on.
+const std::vector<Desktop> kDesktops = {{QSize(1024, 768)}, {QSize(1280, 1024)}};
+
+// A client size of the main window, on the desktop whose area it stands in.
+struct WindowSize {
+    QRect area;
+    QSize client;
+};
 
 struct Param {
     Mode mode;
@@ -94,6 +110,7 @@ protected:
         App().UMode = GetParam().mode.u;
         if (const SavedFont* font = GetParam().font)
             SaveFont(*font);
+        SetAvailableArea(Desktops().front().Available());
         m_shots = qEnvironmentVariable("PELKAR_SHOTS");
         if (!m_shots.isEmpty())
             QDir().mkpath(m_shots);
@@ -147,8 +164,9 @@ protected:
         SetSerialPortSource([] { return QList<SerialPortCandidate>{}; });
         window->Form_Load();
         window->show();
-        for (const QSize& size : Sizes()) {
-            window->resize(size);
+        for (const WindowSize& size : Sizes()) {
+            OnDesktop(size);
+            window->resize(size.client);
             window->Form_Resize();
             for (const auto& [menu, name] : {std::pair{0, "download"}, std::pair{1, "instrument information"},
                                               std::pair{4, "settings"}}) {
@@ -227,22 +245,43 @@ protected:
         return faults;
     }
 
-    // The window a new user gets on each screen (its first-run size, as
-    // large as the display font needs), and the whole screen.
-    std::vector<QSize> Sizes() const
+    static const std::vector<Desktop>& Desktops()
     {
-        std::vector<QSize> sizes;
         const SavedFont* font = GetParam().font;
-        for (const QSize& screen : font ? font->screens : kScreens) {
-            const QSizeF first = frmMain::FirstRunSize(window->Twips(screen.width()), window->Twips(screen.height()),
+        return font ? font->desktops : kDesktops;
+    }
+
+    // The window a new user gets on each desktop (its first-run size, as
+    // large as the display font needs, placed in the desktop's area with
+    // the window's frame), and the whole area the desktop leaves.
+    std::vector<WindowSize> Sizes() const
+    {
+        std::vector<WindowSize> sizes;
+        const QMargins frame = WindowFrame(window.get());
+        for (const Desktop& desktop : Desktops()) {
+            const QRect area = desktop.Available();
+            SetAvailableArea(area); // the window's smallest size follows it
+            const QSizeF first = frmMain::FirstRunSize(window->Twips(desktop.screen.width()),
+                                                       window->Twips(desktop.screen.height()),
                                                        window->MinimumWindowSize());
+            const QSize firstOuter(window->Px(first.width()), window->Px(first.height()));
+            const QSize placed =
+                PlaceWindow(area, frame, firstOuter.shrunkBy(frame), window->MinimumClientSize(frame)).size();
             // A size met before (a first-run size as large as the font
             // needs on either screen) is checked once.
-            for (const QSize& size : {QSize(window->Px(first.width()), window->Px(first.height())), screen})
-                if (std::find(sizes.begin(), sizes.end(), size) == sizes.end())
-                    sizes.push_back(size);
+            for (const QSize& client : {placed, ClientRoom(area, frame)})
+                if (std::none_of(sizes.begin(), sizes.end(), [&](const WindowSize& s) { return s.client == client; }))
+                    sizes.push_back({area, client});
         }
         return sizes;
+    }
+
+    // The main window on the desktop of a size: it takes the smallest size
+    // the desktop's area allows it before it is sized.
+    void OnDesktop(const WindowSize& size)
+    {
+        SetAvailableArea(size.area);
+        window->Form_Resize();
     }
 
     // The main window at a size, with one of its panels in one state.
@@ -568,6 +607,8 @@ protected:
         EXPECT_TRUE(prompt.AllUsed());
     }
 
+    // The screen's area as each desktop leaves it; the platform's at the end.
+    ScreenAreaGuard m_screenArea{QRect()};
     QStringList m_faults;
     QString m_shots;
 };
@@ -579,8 +620,9 @@ TEST_P(Readable, EveryScreenShowsAllItsTexts)
     // The data panel before anything in it has been picked.
     window->cmdInst(2)->click();
     CheckPanel(QStringLiteral("data before a pick"));
-    for (const QSize& size : Sizes()) {
-        CheckPanels(size);
+    for (const WindowSize& size : Sizes()) {
+        OnDesktop(size);
+        CheckPanels(size.client);
         ASSERT_FALSE(HasFatalFailure());
     }
     CheckProgressWindow();
@@ -604,15 +646,18 @@ INSTANTIATE_TEST_SUITE_P(ModesAndLanguages, Readable,
 
 // Display fonts other than the default, saved as a user saves them, each in
 // a family a user of the language would pick: 12 pt, the largest size the
-// program is made for, on the smallest screen and on the large one; 11 pt
-// in other families on the smallest screen, where its first-run window has
-// a size of its own; and 8 pt, the smallest, where the design's sizes must
-// hold as they stand. The large fonts run in the mode that shows the most
+// program is made for, on the smallest screen, without and with a desktop
+// panel (where the window is as large as the area, less than the font
+// asks), and on the large one; 11 pt in other families on the smallest
+// screen with a desktop panel, where its first-run window has a size of its
+// own; and 8 pt, the smallest, where the design's sizes must hold as they
+// stand. The large fonts run in the mode that shows the most
 // controls (service with G2), the small one in the plain mode; every mode
 // lays its panels out by the same code.
-const SavedFont kLargest{"12pt", "DejaVu Sans", "IPAGothic", 12, {QSize(1024, 768), QSize(1280, 1024)}};
-const SavedFont kLarge{"11pt", "Sans Serif", "IPAPGothic", 11, {QSize(1024, 768)}};
-const SavedFont kSmallest{"8pt", "DejaVu Sans", "IPAPGothic", 8, {QSize(1024, 768)}};
+const SavedFont kLargest{"12pt", "DejaVu Sans", "IPAGothic", 12,
+                         {{QSize(1024, 768)}, {QSize(1024, 768), 30}, {QSize(1280, 1024)}}};
+const SavedFont kLarge{"11pt", "Sans Serif", "IPAPGothic", 11, {{QSize(1024, 768), 30}}};
+const SavedFont kSmallest{"8pt", "DejaVu Sans", "IPAPGothic", 8, {{QSize(1024, 768), 30}}};
 
 INSTANTIATE_TEST_SUITE_P(DisplayFonts, Readable,
                          ::testing::Values(Param{kModes[3], ResLanguage::English, &kLargest},

@@ -2,6 +2,8 @@
 
 #include "common/logdb.h"
 #include "common/paths.h"
+#include "screen_area.h"
+#include "views/data_view_window.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -14,6 +16,8 @@
 #include <QScreen>
 #include <QTextBlock>
 #include <QTextEdit>
+
+#include <algorithm>
 
 namespace {
 
@@ -282,9 +286,13 @@ TEST(FirstRunSize, EightyBySixtyPercentOfTheScreenNeverBelowTheMinimum)
 TEST_F(MainWindowTest, WindowIsSizedOnTheFirstRunOnlyAndCentred)
 {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    // A desktop that keeps a panel of 30 pixels at the top of the screen.
+    const QRect area(0, 30, 1024, 738);
+    ScreenAreaGuard guard(area);
     // The first-run size belongs to the start whose settings file counts 1
     // (written by the very first start); a start without a settings file
-    // (counter 0) or a later one keeps its size.
+    // (counter 0) or a later one keeps its size, yet never below the
+    // smallest. Centred in what the panel leaves.
     struct Case {
         const char* settings; // nullptr: no settings file
         int startWidth;
@@ -303,13 +311,13 @@ TEST_F(MainWindowTest, WindowIsSizedOnTheFirstRunOnlyAndCentred)
         w.SetWindowWidth(c.startWidth);
         w.Form_Load();
         const QSizeF first = frmMain::FirstRunSize(w.Twips(screen.width()), w.Twips(screen.height()));
-        const double expectW = c.firstRun ? first.width() : c.startWidth;
+        const double expectW = c.firstRun ? first.width() : std::max<double>(c.startWidth, frmMain::kMinWindowWidth);
         EXPECT_NEAR(w.WindowWidth(), expectW, 15);
         if (c.firstRun) {
             EXPECT_NEAR(w.WindowHeight(), first.height(), 15);
         }
-        EXPECT_NEAR(w.frameGeometry().center().x(), screen.center().x(), 2);
-        EXPECT_NEAR(w.frameGeometry().center().y(), screen.center().y(), 2);
+        EXPECT_NEAR(w.frameGeometry().center().x(), area.center().x(), 2);
+        EXPECT_NEAR(w.frameGeometry().center().y(), area.center().y(), 2);
     }
 }
 
@@ -351,4 +359,74 @@ TEST_F(MainWindowTest, MaximisedWindowKeepsItsCentredRestoredBounds)
     EXPECT_NEAR(w.Twips(normal.width()), 12000, 15);
     EXPECT_NEAR(normal.center().x(), screen.center().x(), 2);
     EXPECT_NEAR(normal.center().y(), screen.center().y(), 2);
+}
+
+// The main window and the Data View window in a display font: at their
+// first-run size and smallest size they lie, frame included, wholly inside
+// the area a desktop leaves for windows, with no frame, a thin one and a
+// thick one; where the font's room fits the desktop (8 to 11 pt beside a
+// panel of 30 pixels on the smallest screen, 12 pt on the large one) their
+// smallest size is all the font asks for. The windows place themselves so
+// when they load and once shown.
+TEST_F(MainWindowTest, WindowsLieInsideTheAvailableAreaInEachFont)
+{
+    struct Case {
+        int points;
+        QSize screen;
+        int panel;
+        bool fontRoomFits;
+    };
+    const Case cases[] = {
+        {8, QSize(1024, 768), 30, true},   {9, QSize(1024, 768), 30, true},  {11, QSize(1024, 768), 30, true},
+        {12, QSize(1280, 1024), 30, true}, {12, QSize(1024, 768), 0, false}, {12, QSize(1024, 768), 30, false},
+    };
+    const QMargins frames[] = {QMargins(), QMargins(1, 20, 1, 5), QMargins(8, 31, 8, 8)};
+    for (const Case& c : cases) {
+        const QRect area(0, c.panel, c.screen.width(), c.screen.height() - c.panel);
+        SCOPED_TRACE(QStringLiteral("%1 pt in %2x%3").arg(c.points).arg(area.width()).arg(area.height()).toStdString());
+        ScreenAreaGuard guard(area);
+        WriteFile(home.file(QStringLiteral("Pelkar.ini")),
+                  QStringLiteral("Font\t'DejaVu Sans'\t%1\tFalse\tFalse\tFalse\r\n").arg(c.points).toUtf8());
+        frmMain& w = MakeWindow();
+        w.Form_Load();
+        EXPECT_TRUE(area.contains(w.frameGeometry()));
+        DataViewState state;
+        const DataViewWindow view(state, DataViewOpening{}, &w);
+        if (c.fontRoomFits) {
+            const QSize least = w.MinimumClientSize(QMargins()), viewLeast = view.MinimumClientSize(QMargins());
+            SetAvailableArea(QRect(0, 0, 4000, 3000));
+            EXPECT_EQ(least, w.MinimumClientSize(QMargins()));
+            EXPECT_EQ(viewLeast, view.MinimumClientSize(QMargins()));
+            SetAvailableArea(area);
+        }
+        const QSizeF first =
+            frmMain::FirstRunSize(w.Twips(c.screen.width()), w.Twips(c.screen.height()), w.MinimumWindowSize());
+        const QSize firstOuter(w.Px(first.width()), w.Px(first.height()));
+        for (const QMargins& frame : frames) {
+            SCOPED_TRACE(QStringLiteral("frame %1,%2,%3,%4")
+                             .arg(frame.left()).arg(frame.top()).arg(frame.right()).arg(frame.bottom()).toStdString());
+            const QSize least = w.MinimumClientSize(frame);
+            const QRect main = PlaceWindow(area, frame, firstOuter.shrunkBy(frame), least);
+            EXPECT_TRUE(area.contains(main.marginsAdded(frame)));
+            EXPECT_GE(main.width(), least.width());
+            EXPECT_GE(main.height(), least.height());
+            const QSize viewLeast = view.MinimumClientSize(frame);
+            for (const QSize& wanted : {main.size(), least}) {
+                const QRect placed = PlaceWindow(area, frame, wanted, viewLeast);
+                EXPECT_TRUE(area.contains(placed.marginsAdded(frame)));
+                EXPECT_GE(placed.width(), viewLeast.width());
+                EXPECT_GE(placed.height(), viewLeast.height());
+            }
+        }
+
+        // The windows themselves, shown in the frame the platform draws.
+        w.show();
+        EXPECT_TRUE(area.contains(w.frameGeometry()));
+        DataViewOpening opening;
+        opening.size = w.size();
+        DataViewWindow shown(state, opening, &w);
+        shown.show();
+        EXPECT_TRUE(area.contains(shown.frameGeometry()));
+        EXPECT_FALSE(WindowFrame(&shown).isNull()) << "the platform frames no window";
+    }
 }

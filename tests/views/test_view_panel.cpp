@@ -1,5 +1,6 @@
 #include "view_db_fixture.h"
 
+#include "views/data_view_layout.h"
 #include "views/view_panel.h"
 #include "views/view_export.h"
 
@@ -490,8 +491,8 @@ TEST_F(ViewPanelTest, DataViewWindowLayoutAndItsOwnExportName)
     prompt.ExpectWindow([&](QWidget* w) {
         auto* win = static_cast<DataViewWindow*>(w);
         win->resize(100, 100);
-        EXPECT_GE(win->width(), PxAt(win, 11640) - 1);
-        EXPECT_GE(win->height(), PxAt(win, 8250) - 1);
+        EXPECT_GE(win->frameGeometry().width(), PxAt(win, 11640) - 1);
+        EXPECT_GE(win->frameGeometry().height(), PxAt(win, 8250) - 1);
         prompt.ExpectFile(path, 1);
         win->cmdBrowse(2)->click();
         return 0;
@@ -510,8 +511,9 @@ TEST_F(ViewPanelTest, DataViewWindowLayoutAndItsOwnExportName)
         {2, {290}},
         {4, {100, 250, 325}},
         {5, {100, 300, 200, 200}},
-        {8, {100, 250, 100, 100, 100, 100, 100}},
+        {8, {70, 190, 80, 140, 140, 140, 140}},
         {9, {}},
+        {10, {70, 190, 80, 140, 140}},
     };
     for (const auto& w : widths)
         EXPECT_EQ(DataViewColumnWidths(w.cols, 1000), w.widths) << w.cols;

@@ -34,13 +34,10 @@ void SetFontThroughout(QWidget* w, const QFont& font)
         control->setFont(font);
 }
 
-QSizeF GrownWindowTwips(const QWidget* w, QSizeF design)
+QSizeF GrownWindowTwips(const QWidget* w, QSizeF design, QSizeF most)
 {
     const double growth = TextGrowth(w);
-    const double screenW = TwipsAt(w, kSmallestScreen.width());
-    const double screenH = TwipsAt(w, kSmallestScreen.height());
-    return QSizeF(std::max(design.width(), std::min(design.width() * growth, screenW)),
-                  std::max(design.height(), std::min(design.height() * growth, screenH)));
+    return QSizeF(std::min(design.width() * growth, most.width()), std::min(design.height() * growth, most.height()));
 }
 
 double LabelWidthTwips(const QLabel* label, const QString& text)

@@ -6,7 +6,6 @@
 // their proportions; a smaller font keeps the design. Widths come from the
 // texts themselves (button_caption.h for buttons).
 
-#include <QSize>
 #include <QSizeF>
 
 class QFont;
@@ -28,13 +27,11 @@ double GrownTwips(const QWidget* w, double designTwips);
 // parent's, so a window's font alone would not reach its controls.
 void SetFontThroughout(QWidget* w, const QFont& font);
 
-// The smallest screen the program is made for, in pixels.
-constexpr QSize kSmallestScreen{1024, 768};
 // The smallest size of a window designed for design (in twips) in the
 // default font, when w shows the window's font: grown as a line of it grows,
-// so that the window's texts keep their room, yet never larger than the
-// smallest screen (where it is larger than the design already, the design).
-QSizeF GrownWindowTwips(const QWidget* w, QSizeF design);
+// so that the window's texts keep their room, yet never larger than most
+// (in twips: the room the screen's available area leaves the window).
+QSizeF GrownWindowTwips(const QWidget* w, QSizeF design, QSizeF most);
 
 // The height of one line of w's text, in twips.
 double TextLineTwips(const QWidget* w);
