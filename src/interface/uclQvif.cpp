@@ -776,6 +776,9 @@ void uclQvif::Tick()
     ++m_tickCount;
     const int link = m_linkState;
     const bool requestWaits = m_waitDepth > 0 && Waiting(m_status);
+    // Without a connection nothing the polls brought is current any more.
+    if (link != 3)
+        LoseAllLiveValues();
 
     if (m_settling) {
         // A request waits for a quiet line: no probe and no time-out
