@@ -52,16 +52,16 @@ void uclQvif::TakeLiveValues(LiveReading kind, const std::function<void()>& rais
     emit LiveReadingChanged(kind);
 }
 
-void uclQvif::LoseLiveValues(std::initializer_list<LiveReading> kinds)
+void uclQvif::LoseLiveValues(LiveReading kind)
 {
-    for (const LiveReading kind : kinds)
-        if (std::exchange(m_liveCurrent[Index(kind)], false))
-            emit LiveReadingChanged(kind);
+    if (std::exchange(m_liveCurrent[Index(kind)], false))
+        emit LiveReadingChanged(kind);
 }
 
 void uclQvif::LoseAllLiveValues()
 {
-    LoseLiveValues({LiveReading::GasReadings, LiveReading::AnalogValues, LiveReading::Battery});
+    for (const LiveReading kind : kLiveReadings)
+        LoseLiveValues(kind);
 }
 
 void uclQvif::SetRunDensty(bool run)
@@ -119,7 +119,7 @@ void uclQvif::PollEnded(LiveReading kind, bool answered)
     if (kind == LiveReading::GasReadings)
         LoseAllLiveValues();
     else
-        LoseLiveValues({kind});
+        LoseLiveValues(kind);
 }
 
 void uclQvif::NotePollEnd()

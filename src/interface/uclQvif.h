@@ -8,7 +8,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -242,10 +241,10 @@ private:
     bool PollPending() const { return m_status == 4 && m_pollKind.has_value(); }
     // The one rule of what is current (see LiveReadingCurrent): the answer
     // of a poll of kind was taken into the instrument object (raise, when
-    // given, runs once they are current); the values of kinds are no longer
-    // current. Each tells the host (LiveReadingChanged).
+    // given, runs once they are current); the values of kind (or of every
+    // kind) are no longer current. Each tells the host (LiveReadingChanged).
     void TakeLiveValues(LiveReading kind, const std::function<void()>& raise = {});
-    void LoseLiveValues(std::initializer_list<LiveReading> kinds);
+    void LoseLiveValues(LiveReading kind);
     void LoseAllLiveValues();
     // The control's ticks between two ticks of the live readings.
     std::int64_t TicksPerPoll() const;
