@@ -104,7 +104,6 @@ void DownloadPanel::ConnectHandlers()
     // from the event loop, never inside the control's receive path, or the
     // answers to those requests are never read.
     connect(port, &QvifPort::OnConnect, this, &DownloadPanel::uclQvport_OnConnect, Qt::QueuedConnection);
-    connect(port, &QvifPort::Densty, this, &DownloadPanel::uclQvport_Densty);
     connect(port, &QvifPort::LiveReadingChanged, this, &DownloadPanel::uclQvport_LiveReadingChanged);
     connect(port, &QvifPort::ConnectRetry, this, &DownloadPanel::uclQvport_ConnectRetry);
     connect(port, &QvifPort::InstMessage, this, &DownloadPanel::uclQvport_InstMessage);
@@ -148,6 +147,10 @@ frmUpload& DownloadPanel::UploadForm()
 
 void DownloadPanel::uclQvport_OnConnect()
 {
+    // A new connection: what the window's instrument holds was not read over
+    // it (another instrument may be at the line now), so until its
+    // information is read no gas of it is known and its readings show none.
+    m_state.MainInstrument().SetCommFlags(0);
     if (!m_state.uclQvport->Connected())
         return;
     if (AutomaticModeRunning) {
@@ -178,20 +181,12 @@ void DownloadPanel::uclQvport_OnConnect()
     }
 }
 
-void DownloadPanel::uclQvport_Densty(float Value1, float Value2)
-{
-    // Stored only: the control tells right after that the readings are
-    // current (LiveReadingChanged), and the live display is redrawn then.
-    clsInstrument& inst = m_state.MainInstrument();
-    m_state.LiveValues[0] = inst.GasEnabled(0) ? Value1 : -101.0f;
-    m_state.LiveValues[1] = inst.GasEnabled(1) ? Value2 : -101.0f;
-}
-
 void DownloadPanel::uclQvport_LiveReadingChanged(QvifPort::LiveReading)
 {
     // Values arrived, or stopped being current: the live display shows each
-    // kind on the poll that brought it, and blank from the moment it is not
-    // current.
+    // value as the answer that carried it, and blank from the moment it is
+    // not current. The readings themselves are the instrument object's,
+    // where the control took them (the Densty event carries the same).
     if (m_state.LiveValuesOn)
         m_host.ShowADValues();
 }

@@ -58,7 +58,6 @@ public:
     frmUpload& UploadForm();
     // Control events.
     void uclQvport_OnConnect();
-    void uclQvport_Densty(float Value1, float Value2);
     // Live values arrived or stopped being current: the live display is
     // shown again.
     void uclQvport_LiveReadingChanged(QvifPort::LiveReading kind);

@@ -149,7 +149,7 @@ bool uclQvif::BodyPowerOff()
     while (m_tickCount < 50 && m_timer->isActive())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 
-    m_linkState = 0;
+    SetLinkState(0);
     m_status = 0;
     if (!m_serialComm)
         m_irda->SetOpen(true);

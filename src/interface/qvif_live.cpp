@@ -39,22 +39,31 @@ bool uclQvif::RunDensty() const
     return m_denstTimer->isActive();
 }
 
-bool uclQvif::LiveReadingCurrent(LiveReading kind) const
+bool uclQvif::LiveReadingCurrent(LiveReading kind, int index) const
 {
-    return m_liveCurrent[Index(kind)];
+    return index >= 0 && index < LiveValueCount(kind) && (m_liveCurrent[Index(kind)] >> index & 1U) != 0;
 }
 
-void uclQvif::TakeLiveValues(LiveReading kind, const std::function<void()>& raise)
+void uclQvif::TakeLiveValues(LiveReading kind, unsigned carried, const std::function<void()>& raise)
 {
-    m_liveCurrent[Index(kind)] = true;
+    // An answer counts only for its own poll: an answer of the same kind to
+    // another request (the information read asks for the battery too), or
+    // one that arrives after the polls were switched off, makes nothing
+    // current.
+    const bool own = m_poll && m_poll->kind == kind && m_poll->generation == m_pollGeneration;
+    if (own) {
+        m_poll->answered = true;
+        m_liveCurrent[Index(kind)] = carried & ((1U << LiveValueCount(kind)) - 1U);
+    }
     if (raise)
         raise();
-    emit LiveReadingChanged(kind);
+    if (own)
+        emit LiveReadingChanged(kind);
 }
 
 void uclQvif::LoseLiveValues(LiveReading kind)
 {
-    if (std::exchange(m_liveCurrent[Index(kind)], false))
+    if (std::exchange(m_liveCurrent[Index(kind)], 0U) != 0U)
         emit LiveReadingChanged(kind);
 }
 
@@ -64,29 +73,34 @@ void uclQvif::LoseAllLiveValues()
         LoseLiveValues(kind);
 }
 
+void uclQvif::SetLinkState(std::int32_t state)
+{
+    m_linkState = state;
+    if (state != 3)
+        LoseAllLiveValues();
+}
+
 void uclQvif::SetRunDensty(bool run)
 {
     const bool on = m_denstTimer->isActive();
     if (on && !run) {
         // A tick still waiting (for a quiet line or for a poll's answer)
-        // polls no further: the command that switched the polls off has the
-        // line next. It waits for a quiet line, or for the pending poll, at
-        // most one time-out whatever Retry says; a poll still unanswered
-        // then is ended.
+        // polls no further, and what the polls brought stops being current
+        // at once (a zero or span is about to change it), also while a poll
+        // is still out: its answer, should it come, makes nothing current.
         ++m_pollGeneration;
         m_denstTimer->stop();
+        LoseAllLiveValues();
+        // The command that switched the polls off has the line next. It
+        // waits for a quiet line, or for the pending poll, at most one
+        // time-out whatever Retry says; a poll still unanswered then is
+        // ended.
         const std::int64_t start = m_ticks;
         ++m_waitDepth;
         while ((m_settling || PollPending()) && m_timer->isActive() && m_ticks - start < m_timeoutTicks)
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         --m_waitDepth;
-        if (PollPending())
-            EndPendingPoll();
-        else
-            NotePollEnd();
-        // What the polls brought is not refreshed any more (a zero or span
-        // is about to change it).
-        LoseAllLiveValues();
+        EndPoll();
     } else if (!on && run) {
         connect(m_denstTimer, &QTimer::timeout, this, &uclQvif::DenstTick, Qt::UniqueConnection);
         // Nothing shown is current until its first poll is answered.
@@ -106,36 +120,28 @@ std::int64_t uclQvif::TicksPerPoll() const
     return qMax(1, m_denstTimer->interval() / qMax(1, m_timer->interval()));
 }
 
-void uclQvif::PollEnded(LiveReading kind, bool answered)
+void uclQvif::EndPoll()
 {
-    if (m_pollKind == kind)
-        m_pollKind.reset();
-    // A poll that brought its values made them current as its answer was
-    // taken (TakeLiveValues).
-    if (answered)
+    if (!m_poll)
+        return;
+    const Poll poll = *std::exchange(m_poll, std::nullopt);
+    if (m_status == 4) {
+        // Still unanswered: noted, and idle again, so the next tick polls
+        // anew; its answer may still come, so the next request waits for a
+        // quiet line.
+        WriteSerialLog(Msg(5560, GeneralDate(Now())));
+        m_status = 2;
+        m_unsettled = true;
+    }
+    // A poll whose answer was taken made its values current then.
+    if (poll.answered)
         return;
     // The gas readings open every round: an instrument that leaves them
     // unanswered has fallen silent, and nothing it sent before is current.
-    if (kind == LiveReading::GasReadings)
+    if (poll.kind == LiveReading::GasReadings)
         LoseAllLiveValues();
     else
-        LoseLiveValues(kind);
-}
-
-void uclQvif::NotePollEnd()
-{
-    if (m_pollKind && !Waiting(m_status))
-        PollEnded(*m_pollKind, m_status == 6);
-}
-
-void uclQvif::EndPendingPoll()
-{
-    // Noted, and idle again, so the next tick polls anew; its answer may
-    // still come, so the next request waits for a quiet line.
-    WriteSerialLog(Msg(5560, GeneralDate(Now())));
-    m_status = 2;
-    m_unsettled = true;
-    PollEnded(*m_pollKind, false);
+        LoseLiveValues(poll.kind);
 }
 
 void uclQvif::DenstTick()
@@ -143,24 +149,16 @@ void uclQvif::DenstTick()
     // A request that waits for a quiet line is not run over.
     if (m_settling)
         return;
-    if (m_linkState != 3) {
-        // Nothing is polled without a connection (the connect probe has the
-        // line then): no reading is current.
-        NotePollEnd();
-        LoseAllLiveValues();
-        return;
-    }
-    if (PollPending()) {
-        // The last poll of the previous tick is still unanswered: noted,
-        // and polled again on the next tick.
-        EndPendingPoll();
-        return;
-    }
-    NotePollEnd(); // the battery poll of the tick before
-    // A request waits (not a poll), or there is no instrument since a
-    // power-off: nothing to poll. After a done, failed or cancelled request
-    // the polls go on.
-    if (Waiting(m_status) || m_status == 0)
+    // The last poll of the previous tick (the battery poll is not waited
+    // for) ends here; one still unanswered is noted, and polled again on
+    // the next tick.
+    const bool pending = PollPending();
+    EndPoll();
+    // Nothing is polled without a connection (the connect probe has the line
+    // then), or while a request waits (not a poll), or when there is no
+    // instrument since a power-off. After a done, failed or cancelled
+    // request the polls go on.
+    if (pending || m_linkState != 3 || Waiting(m_status) || m_status == 0)
         return;
     const int generation = m_pollGeneration;
     const Forward forward = InstForward(&QvifPort::InstMessage);
@@ -172,7 +170,7 @@ void uclQvif::DenstTick()
         if (generation != m_pollGeneration || Waiting(m_status) || m_linkState != 3)
             return;
         StartRequest(PollCommand(kind), 4, false);
-        m_pollKind = kind;
+        m_poll = Poll{kind, generation};
         // The battery poll is not waited for: its answer ends the state
         // later, or the next tick finds it pending.
         if (kind == LiveReading::Battery)
@@ -180,11 +178,8 @@ void uclQvif::DenstTick()
         // A poll is waited for until the next tick is due at most: one
         // still unanswered then is ended as the next tick would end it.
         WaitWhile(4, forward, TicksPerPoll());
-        if (generation != m_pollGeneration || m_pollKind != kind)
+        if (generation != m_pollGeneration || !m_poll || m_poll->kind != kind)
             return;
-        if (PollPending())
-            EndPendingPoll();
-        else
-            NotePollEnd();
+        EndPoll();
     }
 }

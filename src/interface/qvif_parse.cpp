@@ -349,13 +349,17 @@ bool uclQvif::Dispatch(const Answer& a)
             AddLog(kResponseError);
             return false;
         }
+        // A channel whose token is not hexadecimal keeps its value, which
+        // this answer did not carry.
         clsInstrument& inst = Inst();
+        unsigned carried = 0;
         for (int k = 0; k < 5; ++k) {
-            if (HexNumber(a.T(k)))
+            if (HexNumber(a.T(k))) {
                 inst.SetAnalogValue(k, RawHex(a.T(k)));
+                carried |= 1U << k;
+            }
         }
-        if (m_pollKind == LiveReading::AnalogValues)
-            TakeLiveValues(LiveReading::AnalogValues);
+        TakeLiveValues(LiveReading::AnalogValues, carried);
         return true;
     }
     if (c == "VP,R") {
@@ -374,8 +378,7 @@ bool uclQvif::Dispatch(const Answer& a)
         if (!v)
             throw ConversionError(QStringLiteral("battery not hexadecimal"));
         Inst().SetBattery(static_cast<float>(*v / 1000.0));
-        if (m_pollKind == LiveReading::Battery)
-            TakeLiveValues(LiveReading::Battery);
+        TakeLiveValues(LiveReading::Battery, 1U);
         return true;
     }
     if (c == "HC,R")
@@ -556,10 +559,15 @@ bool uclQvif::HandleLiveReadings(const Answer& a)
         AddLog(kFormatError);
         return false;
     }
+    // A gas not known to be enabled (the instrument object may still hold
+    // another instrument's gases until the information of this one has been
+    // read) reads no value, so no reading stands under another gas. A token
+    // that is no reading leaves the gas's value as it was, not carried.
     clsInstrument& inst = Inst();
+    unsigned carried = 0;
     for (int g = 0; g < 2; ++g) {
         QByteArray token = a.T(g);
-        if (!inst.GasEnabled(g))
+        if (!inst.GasKnownEnabled(g))
             token = "****";
         if (HexNumber(token))
             inst.SetLimitValue(g, ScaledHex(token, inst.GasPoint(g)));
@@ -567,14 +575,14 @@ bool uclQvif::HandleLiveReadings(const Answer& a)
             inst.SetLimitValue(g, -101.0f);
         else if (token == "FAIL")
             inst.SetLimitValue(g, -110.0f);
+        else
+            continue;
+        carried |= 1U << g;
     }
     // Densty finds the readings current: a host shows them on the poll that
     // brought them.
-    const auto raise = [this, &inst] { emit Densty(inst.LimitValue(0), inst.LimitValue(1)); };
-    if (m_pollKind == LiveReading::GasReadings)
-        TakeLiveValues(LiveReading::GasReadings, raise);
-    else
-        raise();
+    TakeLiveValues(LiveReading::GasReadings, carried,
+                   [this, &inst] { emit Densty(inst.LimitValue(0), inst.LimitValue(1)); });
     return true;
 }
 
@@ -645,7 +653,7 @@ bool uclQvif::HandleConnect(const Answer& a)
         return false;
     m_rcName = Text(a.T(0)).trimmed();
     if (m_linkState != 3) {
-        m_linkState = 3;
+        SetLinkState(3);
         PostOnConnect();
         AddLog(Msg(5514));
     }

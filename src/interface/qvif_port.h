@@ -42,6 +42,12 @@ public:
     Q_ENUM(LiveReading)
     static constexpr LiveReading kLiveReadings[] = {LiveReading::GasReadings, LiveReading::AnalogValues,
                                                     LiveReading::Battery};
+    // The values one answer of a kind holds: a reading per gas, five A/D
+    // channels, the battery.
+    static constexpr int LiveValueCount(LiveReading kind)
+    {
+        return kind == LiveReading::GasReadings ? 2 : kind == LiveReading::AnalogValues ? 5 : 1;
+    }
 
     explicit QvifPort(QObject* parent = nullptr) : QObject(parent) {}
     ~QvifPort() override = default;
@@ -209,14 +215,19 @@ public:
     // Retry says, then ends it.
     virtual bool RunDensty() const = 0;
     virtual void SetRunDensty(bool run) = 0;
-    // Whether the values of a kind are current: its last poll brought them
-    // and nothing since has made them old. They stop being current when a
-    // poll of their kind goes without its answer (unanswered, failed or
-    // cancelled), when the gas-readings poll does (it opens every round of
-    // polls: an instrument that does not answer it has fallen silent, so
-    // nothing it sent before counts), when the polls are switched off or on,
-    // and without a connection. LiveReadingChanged tells every change.
-    virtual bool LiveReadingCurrent(LiveReading kind) const = 0;
+    // Whether one value of a kind is current (index: the gas of a reading,
+    // the A/D channel, 0 for the battery): the last answer to a poll of its
+    // kind carried it, and nothing since has made it old. A value the answer
+    // did not carry (a token that is no reading, no hexadecimal value) is
+    // not current, whatever the instrument object still holds for it. The
+    // values stop being current when a poll of their kind goes without its
+    // answer (unanswered, failed or cancelled), when the gas-readings poll
+    // does (it opens every round of polls: an instrument that does not
+    // answer it has fallen silent, so nothing it sent before counts), the
+    // moment the polls are switched off (an answer still on its way then
+    // makes nothing current) or on, and when the connection ends.
+    // LiveReadingChanged tells every change.
+    virtual bool LiveReadingCurrent(LiveReading kind, int index) const = 0;
 
     // 44: zero calibration with gas flags (the host passes "11"); a failure
     // is logged as SpanCal's.
@@ -232,7 +243,9 @@ public:
 signals:
     // 1: the link became connected. Queued.
     void OnConnect();
-    // 2: live readings of gas 1 and gas 2.
+    // 2: live readings of gas 1 and gas 2, raised by every accepted answer
+    // to "DN,R,"; a gas not known to be enabled reads -101. Only a reading
+    // that LiveReadingCurrent calls current is one the answer carried.
     void Densty(float Value1, float Value2);
     // The values of a live-reading kind arrived (taken from its poll's
     // answer into the instrument object; the gas readings after Densty), or

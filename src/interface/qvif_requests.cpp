@@ -61,9 +61,9 @@ void uclQvif::StartRequest(const QByteArray& command, int state, bool settle)
     m_lineDisturbed = false;
     m_firstBlockTaken = false;
     m_lastAnswerRefused = false;
-    // A poll marks itself as one once started (DenstTick).
-    NotePollEnd();
-    m_pollKind.reset();
+    // A poll the request takes over from ends here; a poll marks itself as
+    // one once started (DenstTick).
+    EndPoll();
     if (state == 3) {
         m_exchange.Start(m_requestEcho);
         m_modelEcho = m_requestEcho;

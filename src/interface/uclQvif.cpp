@@ -287,8 +287,8 @@ void uclQvif::SetTickInterval(int ms)
 
 bool uclQvif::DisConnect()
 {
-    NotePollEnd();
     m_status = 2;
+    EndPoll();
     m_tickCount = 0;
     return false;
 }
@@ -643,14 +643,14 @@ void uclQvif::OnSerialEvent(int code)
             if ((lines & (SerialTransport::kCts | SerialTransport::kDsr)) == 0) {
                 // The line went away. A request still waiting has failed: it
                 // must not end as done with half its data.
-                m_linkState = 0;
+                SetLinkState(0);
                 m_status = Waiting(m_status) ? 7 : 6;
                 m_retryCount = 0;
                 QMetaObject::invokeMethod(this, [this] { emit OnDisconnect(); }, Qt::QueuedConnection);
             } else if (m_linkState == 0) {
                 // Only a new line starts a probe; a running exchange or probe
                 // is left alone.
-                m_linkState = 2;
+                SetLinkState(2);
                 m_retryCount = 0;
             }
             break;
@@ -712,12 +712,12 @@ void uclQvif::OnIrdaEvent(int code)
         WriteSerialLog(Msg(5550, now));
         m_receiveBuffer.clear();
         if (name.isEmpty() || App().ServiceMode) {
-            m_linkState = 3;
+            SetLinkState(3);
             m_rcName.clear();
             m_cancel = false; // a new connection starts
             PostOnConnect();
         } else {
-            m_linkState = 2;
+            SetLinkState(2);
             m_retryCount = 0;
         }
         // IrCOMM: the infrared link may appear as a serial port instead.
@@ -776,9 +776,6 @@ void uclQvif::Tick()
     ++m_tickCount;
     const int link = m_linkState;
     const bool requestWaits = m_waitDepth > 0 && Waiting(m_status);
-    // Without a connection nothing the polls brought is current any more.
-    if (link != 3)
-        LoseAllLiveValues();
 
     if (m_settling) {
         // A request waits for a quiet line: no probe and no time-out
@@ -804,7 +801,7 @@ void uclQvif::Tick()
                 WriteSerialLog(Msg(5512));
                 if (m_retryCount >= m_retry) {
                     m_status = 0;
-                    m_linkState = 0;
+                    SetLinkState(0);
                     const QString text = Msg(5405);
                     QMetaObject::invokeMethod(this, [this, text] { emit AlarmMessage(text); },
                                               Qt::QueuedConnection);
@@ -829,7 +826,7 @@ void uclQvif::Tick()
                 m_status = 0;
                 if (!m_irda->IsConnected()) {
                     m_serial->Close();
-                    m_linkState = 4;
+                    SetLinkState(4);
                 }
                 m_tickCount = 0;
             }
@@ -838,7 +835,7 @@ void uclQvif::Tick()
             if (!m_serial->IsOpen())
                 m_serial->Open();
             m_status = 0;
-            m_linkState = 2;
+            SetLinkState(2);
             m_tickCount = 0;
         }
         if (link == 3)

@@ -104,13 +104,14 @@ public:
     std::int32_t Status() const override { return m_status; }
     void SetStatus(std::int32_t status) override
     {
-        NotePollEnd();
+        // A poll still out ends with the state set here, not as timed out.
         m_status = status;
+        EndPoll();
     }
     void DataSend(const QByteArray& frame, bool resetRetry) override;
     bool RunDensty() const override;
     void SetRunDensty(bool run) override;
-    bool LiveReadingCurrent(LiveReading kind) const override;
+    bool LiveReadingCurrent(LiveReading kind, int index) const override;
     bool ZeroCal(const QString& gasFlags) override;
     bool ZeroStatus(int index) const override;
     bool SZX(std::int16_t c1, std::int16_t c2, std::int16_t c3) override;
@@ -230,22 +231,26 @@ private:
     void EndDisturbed();
     void WriteSerialLog(const QString& text);
 
-    // Live readings: the poll of one kind ended, with its values or
-    // without; a poll left unanswered is ended (noted in the serial log, the
-    // control idle again).
-    void PollEnded(LiveReading kind, bool answered);
-    void EndPendingPoll();
-    // A poll that has ended (the battery poll is not waited for) is noted
-    // before the state moves on.
-    void NotePollEnd();
-    bool PollPending() const { return m_status == 4 && m_pollKind.has_value(); }
-    // The one rule of what is current (see LiveReadingCurrent): the answer
-    // of a poll of kind was taken into the instrument object (raise, when
-    // given, runs once they are current); the values of kind (or of every
-    // kind) are no longer current. Each tells the host (LiveReadingChanged).
-    void TakeLiveValues(LiveReading kind, const std::function<void()>& raise = {});
+    // Live readings. EndPoll ends the poll that is the running request, if
+    // one is: a poll still unanswered (state 4) is noted in the serial log
+    // and the control is idle again, so the next tick polls anew; a poll
+    // that went without its answer takes its values with it (see
+    // LiveReadingCurrent). Every path that moves on from a poll ends it here.
+    void EndPoll();
+    bool PollPending() const { return m_status == 4 && m_poll.has_value(); }
+    // The one rule of what is current (see LiveReadingCurrent): an answer of
+    // kind was taken into the instrument object, carrying the values whose
+    // bits are set in carried (bit i for index i). It counts only for the
+    // poll of its kind that is running, and only while the polls that
+    // started it are on; raise, when given, runs once the values are
+    // current. The values of kind, or of every kind, are no longer current.
+    // Each change is told to the host (LiveReadingChanged).
+    void TakeLiveValues(LiveReading kind, unsigned carried, const std::function<void()>& raise = {});
     void LoseLiveValues(LiveReading kind);
     void LoseAllLiveValues();
+    // Every change of the link state goes through here: when the connection
+    // ends, nothing the polls brought is current any more.
+    void SetLinkState(std::int32_t state);
     // The control's ticks between two ticks of the live readings.
     std::int64_t TicksPerPoll() const;
 
@@ -317,13 +322,21 @@ private:
     // Ticks since the control was created; never reset (waits count on it).
     std::int64_t m_ticks = 0;
 
-    // Live readings: the kind of the poll that is the running request (none
-    // when another request runs or ran last), a count that switching the
-    // polls off raises (a tick whose wait outlived it polls no further), and
-    // whether each kind's last poll brought its values.
-    std::optional<LiveReading> m_pollKind;
+    // Live readings: the poll that is the running request (none when
+    // another request runs or ran last): its kind, the count of switchings
+    // off when it started (switching the polls off raises the count: a tick
+    // whose wait outlived it polls no further, and an answer that arrives
+    // after it makes nothing current), and whether its answer was taken.
+    // Per kind, the values its last answer carried that are still current
+    // (bit i for index i).
+    struct Poll {
+        LiveReading kind;
+        int generation = 0;
+        bool answered = false;
+    };
+    std::optional<Poll> m_poll;
     int m_pollGeneration = 0;
-    std::array<bool, std::size(kLiveReadings)> m_liveCurrent{};
+    std::array<unsigned, std::size(kLiveReadings)> m_liveCurrent{};
 
     // The echo of the request that runs: code and mode ("SO,R,"), and for
     // the history the gas number too ("IH,R,2,"). Only frames that carry it

@@ -12,12 +12,15 @@
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSpacerItem>
 #include <QSplitter>
 #include <QTimer>
 #include <QTreeView>
@@ -69,6 +72,24 @@ MsgResult EscapeAnswer(const QList<ButtonDef>& defs)
     return defs.size() == 1 || defs.last().result == MsgResult::No ? defs.last().result : MsgResult::Cancel;
 }
 
+// A box narrower than its title bar needs has its title cut ("..."): the
+// window system draws the title beside the window's icon and its buttons.
+// Its font is the window system's; the box's own in bold is the estimate,
+// and the icon, the buttons and their margins take about ten line heights,
+// whatever the display font (a window manager sizes them on its own).
+void KeepTitleWhole(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    QFont bold = box.font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int room = metrics.horizontalAdvance(box.windowTitle()) + 10 * metrics.height();
+    grid->addItem(new QSpacerItem(room, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 } // namespace
 
 QWidget* WidgetPrompt::Parent() const
@@ -93,6 +114,7 @@ MsgResult WidgetPrompt::MessageBox(const MsgRequest& request)
         made << box.addButton(d.button);
     const int def = std::clamp(request.defaultButton, 1, static_cast<int>(made.size())) - 1;
     box.setDefaultButton(qobject_cast<QPushButton*>(made.at(def)));
+    KeepTitleWhole(box);
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     for (int i = 0; i < made.size(); ++i)

@@ -165,6 +165,10 @@ public:
     void SetGasFullScale(int gas, float v);
     bool GasEnabled(int gas) const;
     void SetGasEnabled(int gas, bool v);                 // sets Change_GasEnable
+    // Enabled in information read over the current connection (CommFlags):
+    // before that read, the object may still hold another instrument's
+    // gases, so no gas is known to be enabled.
+    bool GasKnownEnabled(int gas) const { return m_commFlags != 0 && GasEnabled(gas); }
     float Warning(int gas) const;
     void SetWarning(int gas, float v);                   // sets Change_Warn
     float Alarm(int gas) const;

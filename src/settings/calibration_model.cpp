@@ -53,19 +53,26 @@ QString SelectionText(const std::array<bool, 2>& selection)
         + (selection[1] ? QLatin1Char('1') : QLatin1Char('0'));
 }
 
-QString AdjustmentResultText(const clsInstrument& instrument, const std::array<bool, 2>& reported,
+QString AdjustmentResultText(const clsInstrument& instrument, const std::array<bool, 2>& requested,
                              const std::array<bool, 2>& succeeded, const std::array<float, 2>& liveValues)
 {
+    const QString eol = QStringLiteral("\r\n");
     QString text;
+    bool allSucceeded = true;
     for (int g = 0; g < 2; ++g) {
-        if (!reported[g])
+        if (!requested[g])
+            continue;
+        allSucceeded = allSucceeded && succeeded[g];
+        if (!instrument.GasKnownEnabled(g))
             continue;
         if (succeeded[g])
             text += instrument.GasName(g) + QStringLiteral("  ") + GetResString(kIdAdjustmentComplete);
         else
             text += instrument.GasName(g) + QLatin1Char('(')
                 + FormatGasValue(liveValues[g], instrument.GasPoint(g)) + QStringLiteral(") Failed");
-        text += QStringLiteral("\r\n");
+        text += eol;
     }
+    if (text.isEmpty())
+        text = (allSucceeded ? GetResString(kIdAdjustmentComplete) : QStringLiteral("Failed")) + eol;
     return text;
 }

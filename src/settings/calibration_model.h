@@ -39,10 +39,15 @@ std::array<bool, 2> SpanSelection(const clsInstrument& instrument, const std::ar
 // The selection the instrument takes: "1" adjust, "0" leave, gas 0 first.
 QString SelectionText(const std::array<bool, 2>& selection);
 // A zero adjustment always asks for both gases.
-inline QString ZeroSelectionText() { return QStringLiteral("11"); }
+inline std::array<bool, 2> ZeroSelection() { return {true, true}; }
 
-// The result box: one line per reported gas, each ended by CR LF: the gas
-// name, two blanks and "Adjustment Complete." when it succeeded, else the
-// name, "(", its live reading with the gas's decimals and ") Failed".
-QString AdjustmentResultText(const clsInstrument& instrument, const std::array<bool, 2>& reported,
+// The result box of an adjustment of the gases requested: one line per
+// requested gas known to be enabled (clsInstrument::GasKnownEnabled), each
+// ended by CR LF: the gas name, two blanks and "Adjustment Complete." when
+// it succeeded, else the name, "(", its live reading with the gas's
+// decimals and ") Failed". Where no requested gas is known to be enabled
+// (before the information of the connected instrument has been read), no
+// gas name is at hand: the box says the instrument's result once,
+// "Adjustment Complete." when every requested gas succeeded, else "Failed".
+QString AdjustmentResultText(const clsInstrument& instrument, const std::array<bool, 2>& requested,
                              const std::array<bool, 2>& succeeded, const std::array<float, 2>& liveValues);

@@ -73,20 +73,22 @@ void SettingsPanel::FillCalGrid()
 
 void SettingsPanel::ShowADValues()
 {
-    // Each kind as the last poll of its kind brought it, blank where it is
-    // not current (as before the first answer), never an old value as if
+    // Each value as the last answer of its kind carried it, blank where it
+    // is not current (as before the first answer), never an old value as if
     // current. A gas not known to be enabled reads "-----".
     using LiveReading = QvifPort::LiveReading;
     const clsInstrument& inst = m_state.MainInstrument();
-    const bool readings = m_state.LiveCurrent(LiveReading::GasReadings);
-    const bool analog = m_state.LiveCurrent(LiveReading::AnalogValues);
-    const bool battery = m_state.LiveCurrent(LiveReading::Battery);
-    const std::array<float, 2> values = m_state.CurrentLiveReadings();
-    for (int i = 0; i < 2; ++i)
-        vfgCal->SetText(i + 1, 3, readings ? FormatGasValue(values[static_cast<size_t>(i)], inst.GasPoint(i)) : QString());
-    for (int k = 0; k < lblADCh.Count(); ++k)
-        lblADCh(k)->setText(analog ? AnalogVoltText(inst.AnalogValue(k)) : QString());
-    lblBatteryVoltage->setText(battery ? VoltText(inst.Battery()) : QString());
+    for (int i = 0; i < 2; ++i) {
+        vfgCal->SetText(i + 1, 3,
+                        m_state.LiveCurrent(LiveReading::GasReadings, i)
+                            ? FormatGasValue(inst.LimitValue(i), inst.GasPoint(i))
+                            : QString());
+    }
+    for (int k = 0; k < lblADCh.Count(); ++k) {
+        lblADCh(k)->setText(m_state.LiveCurrent(LiveReading::AnalogValues, k) ? AnalogVoltText(inst.AnalogValue(k))
+                                                                               : QString());
+    }
+    lblBatteryVoltage->setText(m_state.LiveCurrent(LiveReading::Battery, 0) ? VoltText(inst.Battery()) : QString());
 }
 
 bool SettingsPanel::vfgCal_BeforeEdit(int Row, int Col)
@@ -154,15 +156,14 @@ void SettingsPanel::RunZero()
     // is reported with its reading (none where it was not current).
     const std::array<float, 2> before = m_state.CurrentLiveReadings();
     port->SetRunDensty(false);
-    const bool ok = port->ZeroCal(ZeroSelectionText());
+    const bool ok = port->ZeroCal(SelectionText(ZeroSelection()));
     upload.Unload();
     // The control has written the serial log's failure line.
     if (!ok) {
         m_download.AddLogText(GetResString(kIdCalibrationFail), LogColor::Failure);
     } else {
-        const std::array<bool, 2> reported{inst.GasEnabled(0), inst.GasEnabled(1)};
         const std::array<bool, 2> done{port->ZeroStatus(0), port->ZeroStatus(1)};
-        MsgBox(AdjustmentResultText(inst, reported, done, before), MsgButtons::Ok, MsgIcon::Information,
+        MsgBox(AdjustmentResultText(inst, ZeroSelection(), done, before), MsgButtons::Ok, MsgIcon::Information,
                GetResString(kIdAdjustment));
     }
     SetCalButtonsEnabled(true);

@@ -26,14 +26,17 @@ clsPowerEvents& SharedState::MainPowerEvents() { return CreatedOnFirstUse(m_main
 clsHistorys& SharedState::MainHistorys() { return CreatedOnFirstUse(m_mainHistorys); }
 clsInstrument& SharedState::StoredInstrument() { return CreatedOnFirstUse(m_storedInstrument); }
 
-bool SharedState::LiveCurrent(QvifPort::LiveReading kind) const
+bool SharedState::LiveCurrent(QvifPort::LiveReading kind, int index) const
 {
-    return uclQvport && uclQvport->LiveReadingCurrent(kind);
+    return uclQvport && uclQvport->LiveReadingCurrent(kind, index);
 }
 
-std::array<float, 2> SharedState::CurrentLiveReadings() const
+std::array<float, 2> SharedState::CurrentLiveReadings()
 {
-    if (LiveCurrent(QvifPort::LiveReading::GasReadings))
-        return LiveValues;
-    return {-101.0f, -101.0f};
+    std::array<float, 2> readings{{-101.0f, -101.0f}};
+    for (int g = 0; g < 2; ++g) {
+        if (LiveCurrent(QvifPort::LiveReading::GasReadings, g))
+            readings[static_cast<size_t>(g)] = MainInstrument().LimitValue(g);
+    }
+    return readings;
 }

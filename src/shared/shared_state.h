@@ -48,15 +48,14 @@ public:
     bool TreeRefreshNeeded = false;
     // The live readings go to the settings panel while this is on.
     bool LiveValuesOn = false;
-    // Last live reading per gas that the control raised (-101 for a
-    // disabled gas), current or not.
-    std::array<float, 2> LiveValues{{-101.0f, -101.0f}};
-    // The live values as the windows use them: each kind only while the
-    // control says it is current (QvifPort::LiveReadingCurrent). What is not
-    // current is shown blank, and a reading that is not serves as none (-101)
-    // for an adjustment's result and its "Before".
-    bool LiveCurrent(QvifPort::LiveReading kind) const;
-    std::array<float, 2> CurrentLiveReadings() const;
+    // The live values as the windows use them: the control takes them into
+    // MainInstrument (the gas readings, the A/D values, the battery), and
+    // each value counts only while the control says it is current
+    // (QvifPort::LiveReadingCurrent). What is not current is shown blank,
+    // and a reading that is not serves as none (-101) for an adjustment's
+    // result and its "Before".
+    bool LiveCurrent(QvifPort::LiveReading kind, int index) const;
+    std::array<float, 2> CurrentLiveReadings();
     // The gases of the running (or last) span adjustment, and the live
     // reading of each gas when it started (-101 when there was none); the
     // information panel shows that reading as "Before" of a failed span.

@@ -107,14 +107,22 @@ TEST_F(Events, DumpMessageGoesToTheProgressWindowOnly)
     w.Download().UploadForm().Unload();
 }
 
-TEST_F(Events, LiveReadingsOfADisabledGasReadNoValue)
+// What the window's instrument holds was read over an earlier connection:
+// a new one (another instrument may be at the line) knows no gas of it
+// until its information is read.
+TEST_F(Events, ANewConnectionKnowsNoGasBeforeItsInformationIsRead)
 {
     frmMain& w = Loaded();
-    w.State().MainInstrument().SetGasEnabled(0, true);
-    w.State().MainInstrument().SetGasEnabled(1, false);
-    emit fake.Densty(5.5f, 20.9f);
-    EXPECT_FLOAT_EQ(w.State().LiveValues[0], 5.5f);
-    EXPECT_FLOAT_EQ(w.State().LiveValues[1], -101.0f);
+    clsInstrument& inst = w.State().MainInstrument();
+    inst.SetGasEnabled(0, true);
+    inst.SetCommFlags(-1);
+    ASSERT_TRUE(inst.GasKnownEnabled(0));
+    fake.connected = true;
+    fake.RaiseOnConnect();
+    Pump();
+    EXPECT_EQ(inst.CommFlags(), 0);
+    EXPECT_FALSE(inst.GasKnownEnabled(0));
+    EXPECT_TRUE(inst.GasEnabled(0));
 }
 
 TEST_F(Events, DisconnectLocksTheCommandsAndFailsTheWaitingRequest)

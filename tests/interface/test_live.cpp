@@ -16,7 +16,28 @@ protected:
     void SetUp() override
     {
         ReadInstrumentFixture::SetUp();
+        // As the window marks it once the read succeeded: the gases are
+        // those of the instrument now connected.
+        inst.SetCommFlags(-1);
         ctl->SetDenstInterval(3600 * 1000); // ticks come from the test
+    }
+
+    // Whether every value of a kind is current.
+    bool Current(LiveReading kind) const
+    {
+        for (int i = 0; i < QvifPort::LiveValueCount(kind); ++i)
+            if (!ctl->LiveReadingCurrent(kind, i))
+                return false;
+        return true;
+    }
+    // Whether no value of any kind is current.
+    bool NoneCurrent() const
+    {
+        for (LiveReading kind : QvifPort::kLiveReadings)
+            for (int i = 0; i < QvifPort::LiveValueCount(kind); ++i)
+                if (ctl->LiveReadingCurrent(kind, i))
+                    return false;
+        return true;
     }
 
     int TimeOutLines() const
@@ -105,7 +126,7 @@ TEST_F(LiveFixture, PollsResumeAfterAFailedOrCancelledRequest)
         ASSERT_TRUE(WaitUntil([&] { return ctl->Status() == 6; }));
         EXPECT_EQ(fake.Commands(), kOneTick);
         for (LiveReading kind : QvifPort::kLiveReadings)
-            EXPECT_TRUE(ctl->LiveReadingCurrent(kind));
+            EXPECT_TRUE(Current(kind));
     }
 
     // The instrument stops answering the readings: nothing is current any
@@ -113,12 +134,12 @@ TEST_F(LiveFixture, PollsResumeAfterAFailedOrCancelledRequest)
     ctl->SetRetry(1);
     fake.AddFaultOn(Fault::Silence, "DN,R,", 1, -1);
     ctl->DenstTick();
-    EXPECT_FALSE(ctl->LiveReadingCurrent(LiveReading::GasReadings));
+    EXPECT_FALSE(Current(LiveReading::GasReadings));
     ASSERT_TRUE(WaitUntil([&] { return ctl->Status() == 6; }));
     fake.ClearFaults();
     fake.ClearFrames();
     ctl->DenstTick();
-    EXPECT_TRUE(ctl->LiveReadingCurrent(LiveReading::GasReadings));
+    EXPECT_TRUE(Current(LiveReading::GasReadings));
     EXPECT_EQ(fake.Commands().value(0), QByteArray("DN,R,"));
 }
 
@@ -131,14 +152,13 @@ TEST_F(LiveFixture, EachKindIsCurrentFromItsAnswerUntilAPollGoesWithoutIt)
 {
     using Kinds = std::array<bool, 3>;
     const auto current = [this] {
-        return Kinds{ctl->LiveReadingCurrent(LiveReading::GasReadings),
-                     ctl->LiveReadingCurrent(LiveReading::AnalogValues),
-                     ctl->LiveReadingCurrent(LiveReading::Battery)};
+        return Kinds{Current(LiveReading::GasReadings), Current(LiveReading::AnalogValues),
+                     Current(LiveReading::Battery)};
     };
     int densty = 0;
     QObject::connect(ctl.get(), &QvifPort::Densty, ctl.get(), [&] {
         ++densty;
-        EXPECT_TRUE(ctl->LiveReadingCurrent(LiveReading::GasReadings)) << "raised before it was current";
+        EXPECT_TRUE(Current(LiveReading::GasReadings)) << "raised before it was current";
     });
     QSignalSpy changed(ctl.get(), &QvifPort::LiveReadingChanged);
     const auto told = [&changed] {
@@ -186,6 +206,63 @@ TEST_F(LiveFixture, EachKindIsCurrentFromItsAnswerUntilAPollGoesWithoutIt)
     EXPECT_TRUE(told().empty());
 }
 
+// Each value is current only when the last answer of its kind carried it:
+// a token that is no reading (nor "****" or "FAIL") makes that gas blank, a
+// token that is not hexadecimal that A/D channel, until an answer carries a
+// value for it; the other values of the same answer are current. A gas not
+// known to be enabled (no information read over this connection) reads no
+// value. Densty passes what the instrument object holds.
+TEST_F(LiveFixture, EachValueIsCurrentOnlyWhenItsAnswerCarriedIt)
+{
+    using Values = std::array<bool, 7>; // gas 0, gas 1, A/D 0..4
+    const auto current = [this] {
+        Values v{};
+        for (int g = 0; g < 2; ++g)
+            v[g] = ctl->LiveReadingCurrent(LiveReading::GasReadings, g);
+        for (int k = 0; k < 5; ++k)
+            v[2 + k] = ctl->LiveReadingCurrent(LiveReading::AnalogValues, k);
+        return v;
+    };
+    const Values all{true, true, true, true, true, true, true};
+    fake.State().gas[0].reading = 5.0f;
+    ctl->SetRunDensty(true);
+    const auto round = [this] {
+        ctl->DenstTick();
+        ASSERT_TRUE(WaitUntil([&] { return ctl->Status() == 6; }));
+    };
+    round();
+    ASSERT_EQ(current(), all);
+
+    struct Case {
+        const char* name;
+        QByteArray gas0, analog2;
+        bool informationRead;
+        Values current;
+        float reading0;
+    } cases[] = {
+        {"gas 1 no reading", "----", "", true, {false, true, true, true, true, true, true}, 5.0f},
+        {"gas 1 back", "", "", true, all, 6.0f},
+        {"A/D channel 2 not hexadecimal", "", "zz", true, {true, true, true, true, false, true, true}, 6.0f},
+        {"gas 1 no reading, A/D 2 not hexadecimal", "12G4", "G1", true,
+         {false, true, true, true, false, true, true}, 6.0f},
+        {"no information read", "", "", false, all, -101.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake.State().gas[0].readingToken = c.gas0;
+        fake.State().gas[0].reading = 6.0f;
+        fake.State().analogToken[2] = c.analog2;
+        inst.SetCommFlags(c.informationRead ? -1 : 0);
+        QSignalSpy densty(ctl.get(), &QvifPort::Densty);
+        round();
+        EXPECT_EQ(current(), c.current);
+        EXPECT_FLOAT_EQ(inst.LimitValue(0), c.reading0);
+        EXPECT_FLOAT_EQ(inst.LimitValue(1), c.informationRead ? 20.9f : -101.0f);
+        ASSERT_EQ(densty.count(), 1);
+        EXPECT_FLOAT_EQ(densty.at(0).at(0).toFloat(), c.reading0);
+    }
+}
+
 // Without a connection (here after a power-off) nothing is polled, and no
 // reading counts as current any more.
 TEST_F(LiveFixture, NoReadingIsCurrentWithoutAConnection)
@@ -193,14 +270,13 @@ TEST_F(LiveFixture, NoReadingIsCurrentWithoutAConnection)
     ctl->SetRunDensty(true);
     ctl->DenstTick();
     ASSERT_TRUE(WaitUntil([&] { return ctl->Status() == 6; }));
-    ASSERT_TRUE(ctl->LiveReadingCurrent(LiveReading::GasReadings));
+    ASSERT_TRUE(Current(LiveReading::GasReadings));
     QSignalSpy changed(ctl.get(), &QvifPort::LiveReadingChanged);
     ctl->BodyPowerOff();
     fake.ClearFrames();
     ctl->DenstTick();
     EXPECT_TRUE(fake.Commands().isEmpty());
-    for (LiveReading kind : QvifPort::kLiveReadings)
-        EXPECT_FALSE(ctl->LiveReadingCurrent(kind));
+    EXPECT_TRUE(NoneCurrent());
     EXPECT_EQ(changed.count(), 3);
 }
 
@@ -233,20 +309,28 @@ TEST_F(LiveFixture, SwitchingOffEndsAnUnansweredPollWithinOneTimeOut)
     EXPECT_EQ(fake.Commands().count("HA,R,"), 0);
     EXPECT_EQ(ctl->Status(), 2);
     EXPECT_EQ(TimeOutLines(), 1);
-    EXPECT_FALSE(ctl->LiveReadingCurrent(LiveReading::GasReadings));
+    EXPECT_FALSE(Current(LiveReading::GasReadings));
     QObject::disconnect(&fake, nullptr, ctl.get(), nullptr);
 }
 
+// Switching off waits for the poll still out, yet what the polls brought
+// stops being current at once, before that answer, which makes nothing
+// current.
 TEST_F(LiveFixture, SwitchingOffWaitsForThePendingPoll)
 {
     ctl->SetRunDensty(true);
     ctl->SetRunDensty(true); // already on: nothing restarts
     ctl->DenstTick();
     ASSERT_EQ(ctl->Status(), 4); // the battery poll is still out
+    std::vector<std::int32_t> statusWhenTold;
+    QObject::connect(ctl.get(), &QvifPort::LiveReadingChanged, ctl.get(),
+                     [&] { statusWhenTold.push_back(ctl->Status()); });
     ctl->SetRunDensty(false);
     EXPECT_FALSE(ctl->RunDensty());
     EXPECT_EQ(ctl->Status(), 6);
     EXPECT_FLOAT_EQ(inst.Battery(), 3.0f);
+    EXPECT_TRUE(NoneCurrent());
+    EXPECT_EQ(statusWhenTold, (std::vector<std::int32_t>{4, 4})) << "the readings and A/D values, while the poll was out";
     ctl->SetRunDensty(false); // already off: nothing to wait for
     EXPECT_EQ(fake.Commands(), kOneTick);
 }

@@ -216,6 +216,11 @@ TEST_F(ParseTest, LiveReadingsAndCalibrationAnswers)
 {
     QSignalSpy densty(&ctl, &QvifPort::Densty);
     inst.SetGasPoint(0, 1);
+    // Before the information of the instrument now connected was read, no
+    // gas is known to be enabled: no reading stands under another's gas.
+    ASSERT_TRUE(Parse("DN,R,00C8,0010"));
+    EXPECT_FLOAT_EQ(densty.takeFirst().at(0).toFloat(), -101.0f);
+    inst.SetCommFlags(-1);
     ASSERT_TRUE(Parse("DN,R,FAIL,****"));
     ASSERT_EQ(densty.count(), 1);
     EXPECT_FLOAT_EQ(densty.at(0).at(0).toFloat(), -110.0f);

@@ -157,7 +157,7 @@ public:
     void SetStatus(std::int32_t s) override;
     void DataSend(const QByteArray& frame, bool resetRetry) override;
     bool RunDensty() const override { return runDensty; }
-    bool LiveReadingCurrent(LiveReading) const override { return liveCurrent; }
+    bool LiveReadingCurrent(LiveReading, int) const override { return liveCurrent; }
     void SetRunDensty(bool run) override;
     bool ZeroCal(const QString& gasFlags) override;
     bool ZeroStatus(int index) const override { return index >= 0 && index < 2 && zeroStatus[index]; }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -64,6 +65,39 @@ TEST(WidgetPrompt, MessageBoxShowsTheRequestAndReturnsTheButtonPressed)
         EXPECT_EQ(seenText, QStringLiteral("End ?\nsecond line"));
         EXPECT_EQ(seenTitle, QStringLiteral("Pelkar"));
         EXPECT_EQ(seenIcon, QMessageBox::Question);
+    }
+}
+
+// A box with a short text is still as wide as its title needs beside the
+// window's icon and its three buttons, so the window system does not cut
+// the title.
+TEST(WidgetPrompt, AShortBoxKeepsItsTitleWhole)
+{
+    const struct {
+        const char* title;
+        const char* text;
+    } cases[] = {{"Adjustment", "Failed"}, {"校正", "校正完了。"}, {"Adjustment", ""}};
+    WidgetPrompt prompt;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        int width = 0, needed = 0;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            QFont bold = box->font();
+            bold.setBold(true);
+            const QFontMetrics metrics(bold);
+            needed = metrics.horizontalAdvance(box->windowTitle()) + 4 * metrics.height();
+            width = box->width();
+            box->defaultButton()->click();
+        });
+        MsgRequest r;
+        r.text = QString::fromUtf8(c.text);
+        r.title = QString::fromUtf8(c.title);
+        r.buttons = MsgButtons::Ok;
+        r.icon = MsgIcon::Information;
+        EXPECT_EQ(prompt.MessageBox(r), MsgResult::Ok);
+        EXPECT_GE(width, needed);
     }
 }
 

@@ -57,14 +57,34 @@ TEST_F(SettingsTest, SpanSelectionTable)
         inst.SetGasEnabled(1, c.enabled1);
         EXPECT_EQ(SelectionText(SpanSelection(inst, {c.tick0, c.tick1})), c.selection);
     }
-    EXPECT_EQ(ZeroSelectionText(), "11");
+    EXPECT_EQ(SelectionText(ZeroSelection()), "11");
 }
 
+// One line per requested gas known to be enabled; with none known (no
+// information read over this connection, or no gas enabled) the result
+// once, without a gas name: never an empty box.
 TEST_F(SettingsTest, AdjustmentResultLines)
 {
-    EXPECT_EQ(AdjustmentResultText(inst, {true, true}, {true, false}, {1.0f, 20.94f}),
-              "H2S  Adjustment Complete.\r\nOXY(20.9) Failed\r\n");
-    EXPECT_EQ(AdjustmentResultText(inst, {false, true}, {false, true}, {0, 0}), "OXY  Adjustment Complete.\r\n");
-    EXPECT_EQ(AdjustmentResultText(inst, {true, false}, {false, false}, {-101, 0}), "H2S(-----) Failed\r\n");
-    EXPECT_EQ(AdjustmentResultText(inst, {false, false}, {true, true}, {0, 0}), "");
+    struct Case {
+        const char* name;
+        bool informationRead, enabled1;
+        std::array<bool, 2> requested, succeeded;
+        std::array<float, 2> live;
+        const char* text;
+    } cases[] = {
+        {"both", true, true, {true, true}, {true, false}, {1.0f, 20.94f},
+         "H2S  Adjustment Complete.\r\nOXY(20.9) Failed\r\n"},
+        {"gas 2 only", true, true, {false, true}, {false, true}, {0, 0}, "OXY  Adjustment Complete.\r\n"},
+        {"no reading", true, true, {true, false}, {false, false}, {-101, 0}, "H2S(-----) Failed\r\n"},
+        {"gas 2 disabled", true, false, {true, true}, {true, false}, {0, 0}, "H2S  Adjustment Complete.\r\n"},
+        {"not read, done", false, true, {true, true}, {true, true}, {0, 0}, "Adjustment Complete.\r\n"},
+        {"not read, one failed", false, true, {true, true}, {true, false}, {0, 0}, "Failed\r\n"},
+        {"not read, gas 1 requested", false, true, {true, false}, {true, false}, {0, 0}, "Adjustment Complete.\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        inst.SetCommFlags(c.informationRead ? -1 : 0);
+        inst.SetGasEnabled(1, c.enabled1);
+        EXPECT_EQ(AdjustmentResultText(inst, c.requested, c.succeeded, c.live), c.text);
+    }
 }

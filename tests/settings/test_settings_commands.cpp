@@ -163,7 +163,8 @@ TEST_F(SettingsWindowTest, ZeroAsksForBothGasesAndReportsEach)
     SettingsPanel& p = Panel();
     p.cmdOption_Click(2);
     p.vfgCal->SetCellCheck(1, 1, DataGrid::Unchecked); // ticks do not matter to a zero
-    window->State().LiveValues = {0.5f, 20.94f};
+    window->State().MainInstrument().SetLimitValue(0, 0.5f);
+    window->State().MainInstrument().SetLimitValue(1, 20.94f);
     fake.zeroStatus[0] = true;
     fake.zeroStatus[1] = false;
     fake.Script("ZeroCal", Answered(true));
@@ -229,7 +230,8 @@ TEST_F(SettingsWindowTest, FailedSpanStillStoresTheHistory)
 {
     SettingsPanel& p = Panel();
     p.cmdOption_Click(2);
-    window->State().LiveValues = {3.0f, 20.9f};
+    window->State().MainInstrument().SetLimitValue(0, 3.0f);
+    window->State().MainInstrument().SetLimitValue(1, 20.9f);
     fake.Script("SpanCal", Answered(false));
     FakeQvif::Step latest = Answered(true);
     latest.action = [this] {

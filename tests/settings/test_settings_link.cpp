@@ -52,6 +52,20 @@ protected:
     int Sent(const QByteArray& command) const { return static_cast<int>(fake.Commands().count(command)); }
     // The live readings the calibration grid shows (empty: not current).
     QString Shown(SettingsPanel& p, int gas) const { return p.vfgCal->Text(gas + 1, 3); }
+    // Both readings, A/D channel 0 and the battery, as shown.
+    QStringList Values(SettingsPanel& p) const
+    {
+        return {Shown(p, 0), Shown(p, 1), p.lblADCh(0)->text(), p.lblBatteryVoltage->text()};
+    }
+    // One round of polls driven by the test: the values shown as the tick
+    // returns (the battery poll, not waited for, answers or fails later).
+    QStringList Round(SettingsPanel& p)
+    {
+        control->DenstTick();
+        const QStringList atTick = Values(p);
+        EXPECT_TRUE(WaitFor([&] { return control->Status() != 4; }));
+        return atTick;
+    }
     // Opens the calibration frame, its live readings polled five times a
     // second, and waits for the first readings.
     void OpenCalibration(SettingsPanel& p)
@@ -113,7 +127,7 @@ TEST_F(LinkedSettings, ZeroAndSpanStoreTheNewRecords)
 {
     SettingsPanel& p = Connected();
     p.cmdOption_Click(2);
-    EXPECT_TRUE(WaitFor([this] { return window->State().LiveValues[1] > 20.0f; }));
+    EXPECT_TRUE(WaitFor([&] { return Shown(p, 1) == QStringLiteral("20.9"); }));
 
     prompt.ExpectBox(MsgResult::Ok);
     p.cmdCal_Click(0);
@@ -355,6 +369,142 @@ TEST_F(LinkedSettings, ReadingsBeforeAnyInformationRead)
     ASSERT_TRUE(WaitFor([&] { return Sent("HB,R,") >= 4; }));
     EXPECT_LE(Sent("DN,R,") - Sent("HB,R,"), 1);
     EXPECT_FALSE(SerialLog().contains(QStringLiteral("<<< Response error >>>")));
+
+    // A zero: no gas is known to be enabled, so the box says the
+    // instrument's result once, without a gas name.
+    struct Case {
+        QByteArray result;
+        const char* text;
+    } cases[] = {{"00", "Adjustment Complete.\r\n"}, {"01", "Failed\r\n"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        fake.CommandState().zeroResult = c.result;
+        prompt.ExpectBox(MsgResult::Ok);
+        p.cmdCal_Click(0);
+        ASSERT_EQ(prompt.boxes.size(), 1);
+        EXPECT_EQ(prompt.boxes.at(0).text, QString::fromLatin1(c.text));
+        EXPECT_EQ(prompt.boxes.at(0).title, QStringLiteral("Adjustment"));
+        prompt.boxes.clear();
+    }
+    p.cmdCal_Click(2);
+}
+
+// A token that is no reading makes that gas blank, a token that is not
+// hexadecimal that A/D channel, until an answer carries a value for it; the
+// other values of the answer are shown. Neither the zero's result nor the
+// span's "Before" takes the value kept from before.
+TEST_F(LinkedSettings, AValueTheAnswerDidNotCarryIsBlank)
+{
+    SettingsPanel& p = Connected();
+    fake.State().gas[0].reading = 5.0f;
+    p.cmdOption_Click(2);
+    control->SetDenstInterval(3600 * 1000); // the test ticks
+    ASSERT_EQ(Round(p).mid(0, 3), (QStringList{"5.0", "20.9", "0.100V"}));
+    const auto adChannel = [&p](int k) { return p.lblADCh(k)->text(); };
+
+    fake.State().gas[0].readingToken = "----";
+    fake.State().analogToken[1] = "----";
+    EXPECT_EQ(Round(p).mid(0, 3), (QStringList{"", "20.9", "0.100V"})) << "while readings were shown";
+    EXPECT_EQ(adChannel(1), QString());
+    EXPECT_EQ(adChannel(2), QStringLiteral("0.300V"));
+
+    // Right after a zero: gas 1 is reported without its kept reading.
+    fake.CommandState().zeroResult = "10";
+    prompt.ExpectBox(MsgResult::Ok);
+    p.cmdCal_Click(0);
+    EXPECT_EQ(prompt.boxes.at(0).text, "CO(-----) Failed\r\nOXY  Adjustment Complete.\r\n");
+    EXPECT_EQ(Round(p).mid(0, 3), (QStringList{"", "20.9", "0.100V"})) << "right after a zero";
+    EXPECT_EQ(adChannel(1), QString());
+
+    // A span started now has no "Before" for gas 1.
+    fake.CommandState().spanResult = "10";
+    prompt.ExpectBox(MsgResult::Ok);
+    p.cmdCal_Click(1);
+    EXPECT_EQ(prompt.boxes.at(1).text, "CO(-----) Failed\r\nOXY  Adjustment Complete.\r\n");
+    EXPECT_EQ(window->State().SpanStartReading, (std::array<float, 2>{-101.0f, 20.9f}));
+
+    // The next answer that carries them shows them again.
+    fake.State().gas[0].readingToken.clear();
+    fake.State().analogToken[1].clear();
+    EXPECT_EQ(Round(p).mid(0, 3), (QStringList{"5.0", "20.9", "0.100V"}));
+    EXPECT_EQ(adChannel(1), QStringLiteral("0.200V"));
+    p.cmdCal_Click(2);
+}
+
+// Zero and Span blank the readings, the A/D values and the battery the
+// moment they are pressed, also while a poll is still out (the command
+// waits for it before it takes the line).
+TEST_F(LinkedSettings, AnAdjustmentBlanksTheReadingsAtOnce)
+{
+    using Fault = FakeInstrument::Fault;
+    SettingsPanel& p = Connected();
+    control->SetTimeout(1);
+    p.cmdOption_Click(2);
+    control->SetDenstInterval(3600 * 1000); // the test ticks
+    for (const int button : {0, 1}) {
+        SCOPED_TRACE(button == 0 ? "zero" : "span");
+        ASSERT_EQ(Round(p), (QStringList{"0.0", "20.9", "0.100V", ""}));
+        ASSERT_EQ(Values(p).at(3), QStringLiteral("3.000V"));
+        // The next readings poll goes unanswered; the button is pressed
+        // while it is out, and what is shown is read as soon as the
+        // command lets anything else run.
+        fake.AddFaultOn(Fault::Silence, "DN,R,", 1, 1);
+        bool pressed = false;
+        QStringList atPress;
+        QObject::connect(&fake, &FakeInstrument::FrameReceived, window.get(), [&](const QByteArray& frame) {
+            if (pressed || FakeInstrument::CommandOf(frame) != "DN,R,")
+                return;
+            pressed = true;
+            QTimer::singleShot(0, window.get(), [&] {
+                QTimer::singleShot(0, window.get(), [&] { atPress = Values(p); });
+                p.cmdCal_Click(button);
+            });
+        });
+        prompt.ExpectBox(MsgResult::Ok);
+        control->DenstTick();
+        QObject::disconnect(&fake, nullptr, window.get(), nullptr);
+        fake.ClearFaults();
+        ASSERT_TRUE(pressed);
+        EXPECT_EQ(atPress, QStringList(4, QString()));
+        ASSERT_EQ(prompt.boxes.size(), 1);
+        prompt.boxes.clear();
+    }
+    p.cmdCal_Click(2);
+}
+
+// After a power-off the program resets and connects again; until the
+// information of the instrument now connected is read, its readings show
+// "-----" under the settings file's labels, as on a first start, and after
+// the read they stand under the instrument's own labels.
+TEST_F(LinkedSettings, AfterAResetTheReadingsWaitForTheInformation)
+{
+    SettingsPanel& p = Connected();
+    prompt.ExpectBox(MsgResult::Yes);
+    window->Download().cmdDown_Click(8);
+    ASSERT_TRUE(fake.CommandState().poweredOff);
+    // Another instrument is switched on at the line.
+    FakeGas& gas = fake.State().gas[0];
+    gas.name = QStringLiteral("H2S");
+    gas.fullScale = QStringLiteral("   30");
+    gas.reading = 1.5f;
+    fake.CommandState().poweredOff = false;
+    ASSERT_TRUE(WaitFor([this] { return window->Download().cmdDown(0)->isEnabled(); }));
+
+    const auto labels = [&p] { return QStringList{p.vfgCal->Text(1, 0), p.vfgCal->Text(2, 0)}; };
+    window->cmdInst_Click(4);
+    OpenCalibration(p);
+    ASSERT_TRUE(WaitFor([&] { return !p.lblBatteryVoltage->text().isEmpty(); }));
+    EXPECT_EQ(labels(), (QStringList{"CO(1000ppm)", "OXY(40VOL%)"}));
+    EXPECT_EQ(Shown(p, 0), QStringLiteral("-----"));
+    EXPECT_EQ(Shown(p, 1), QStringLiteral("-----"));
+    p.cmdCal_Click(2);
+
+    ASSERT_TRUE(window->Download().DownloadInstrumentInfo());
+    window->cmdInst_Click(4);
+    OpenCalibration(p);
+    ASSERT_TRUE(WaitFor([&] { return Shown(p, 0) == QStringLiteral("1.5"); })) << Shown(p, 0).toStdString();
+    EXPECT_EQ(labels().at(0), QStringLiteral("H2S(30ppm)"));
+    EXPECT_EQ(Shown(p, 1), QStringLiteral("20.9"));
     p.cmdCal_Click(2);
 }
 
@@ -371,17 +521,9 @@ TEST_F(LinkedSettings, EachReadingIsShownOnThePollThatBroughtIt)
     fake.State().analog[0] = 1234;
     p.cmdOption_Click(2);
     control->SetDenstInterval(3600 * 1000); // the test ticks
-    const auto shown = [&] {
-        return QStringList{Shown(p, 0), Shown(p, 1), p.lblADCh(0)->text(), p.lblBatteryVoltage->text()};
-    };
+    const auto shown = [&] { return Values(p); };
     const QStringList blank(4, QString());
-    // One round; the battery poll, not waited for, answers (or fails) later.
-    const auto round = [&] {
-        control->DenstTick();
-        const QStringList atTick = shown();
-        EXPECT_TRUE(WaitFor([&] { return control->Status() != 4; }));
-        return atTick;
-    };
+    const auto round = [&] { return Round(p); };
     EXPECT_EQ(shown(), blank);
 
     QStringList s = round();

@@ -323,7 +323,8 @@ TEST_F(SettingsWindowTest, CalibrationGridWithAndWithoutLink)
     EXPECT_TRUE(p.vfgCal_BeforeEdit(1, 2));
     EXPECT_FALSE(p.vfgCal_BeforeEdit(1, 1));
 
-    window->State().LiveValues = {1.5f, -101.0f};
+    window->State().MainInstrument().SetLimitValue(0, 1.5f);
+    window->State().MainInstrument().SetLimitValue(1, -101.0f);
     p.ShowADValues();
     EXPECT_EQ(p.vfgCal->Text(1, 3), "1.5");
     EXPECT_EQ(p.vfgCal->Text(2, 3), "-----");

@@ -473,7 +473,7 @@ QByteArray FakeInstrument::AnswerFor(const QByteArray& command)
         data = Hex4(s.batteryMillivolts);
     else if (code == "HA,R,") {
         for (int k = 0; k < 5; ++k)
-            data += (k ? "," : "") + Hex4(s.analog[k]);
+            data += (k ? "," : "") + (s.analogToken[k].isEmpty() ? Hex4(s.analog[k]) : s.analogToken[k]);
     } else if (code == "XZ,R,")
         data = Padded(s.userId, 10);
     else if (code == "XS,R,")
@@ -529,7 +529,11 @@ QByteArray FakeInstrument::AnswerFor(const QByteArray& command)
                    + Padded(g.calibAfter, 5);
         });
     else if (code == "DN,R,")
-        data = both([](const FakeGas& g) { return g.readingFails ? QByteArray("FAIL") : ScaledField(g.reading, g.points); });
+        data = both([](const FakeGas& g) {
+            if (!g.readingToken.isEmpty())
+                return g.readingToken;
+            return g.readingFails ? QByteArray("FAIL") : ScaledField(g.reading, g.points);
+        });
     else if (command.size() >= 5 && (command.at(3) == 'W' || command.at(3) == 'X'))
         return Frame(command, EOT); // writes are confirmed by their echo
     else if (command.size() >= 5 && command.at(3) == 'E')

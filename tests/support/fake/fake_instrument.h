@@ -33,6 +33,7 @@ struct FakeGas {
     std::int16_t calCoefficient = 100;
     float reading = 0.0f;                           // live reading ("DN,R,")
     bool readingFails = false;                      // "FAIL" instead of a reading
+    QByteArray readingToken;                        // sent as it stands instead, when set
     QString calibDate = QStringLiteral("240305");   // "SO,R,": YYMMDD
     QString calibTime = QStringLiteral("140709");   //         hhnnss
     QString calibBefore = QStringLiteral(" 12.0");  //         5 characters
@@ -46,6 +47,7 @@ struct FakeInstrumentState {
     QString sum = QStringLiteral("A5C3");
     std::int32_t batteryMillivolts = 3000;
     std::array<std::int16_t, 5> analog{100, 200, 300, 400, 500};
+    std::array<QByteArray, 5> analogToken{};        // sent as it stands instead, when set
     QString userId = QStringLiteral("USER01");
     QString stationId = QStringLiteral("ST-7");
     QString serialNo = QStringLiteral("SN123456");
