@@ -71,18 +71,17 @@ void frmMain::closeEvent(QCloseEvent* e)
 
 bool frmMain::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate && m_shownOnce) {
-        // By its first activation the window system has framed the window.
-        m_placement.FrameShown(this);
+    // The window learns its frame and its place from what the window system
+    // tells it.
+    m_placement.WindowEvent(this, e);
+    if (e->type() == QEvent::WindowActivate && m_shownOnce)
         Form_Activate();
-    }
     return QWidget::event(e);
 }
 
 void frmMain::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    m_placement.FrameShown(this);
     // The first showing counts as the first activation, also where the
     // platform never activates a window (offscreen, no window manager).
     if (!m_shownOnce && !e->spontaneous()) {

@@ -264,16 +264,15 @@ QSize DataViewWindow::MinimumClientSize(const QMargins& frame) const
 
 bool DataViewWindow::event(QEvent* event)
 {
-    // By its activation the window system has framed the window.
-    if (event->type() == QEvent::WindowActivate)
-        m_placement.FrameShown(this);
+    // The window learns its frame and its place from what the window system
+    // tells it.
+    m_placement.WindowEvent(this, event);
     return QDialog::event(event);
 }
 
 void DataViewWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    m_placement.FrameShown(this);
     // The number of visible rows is known once the window is laid out.
     Layout();
     if (m_state.kind == kViewAlarm)

@@ -1,10 +1,17 @@
 // Where a window stands: wholly inside the area the desktop leaves for
 // windows, its frame included, whatever size it wants, the smallest size it
-// may take and the bounds it had; and placed again, frame inside, once the
-// window system shows the frame it could only estimate before.
+// may take and the bounds it had; and, once shown, moved only to bring it,
+// framed, back inside the area, by the least move: after the window system
+// shows a frame it could only estimate before, after a maximised window is
+// restored, after the user moves it. An activation moves no window that
+// lies inside.
 #include "common/widgets/window_place.h"
 #include "screen_area.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMoveEvent>
+#include <QScreen>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -56,29 +63,147 @@ TEST(PlaceWindow, WhollyInsideTheAvailableAreaFrameIncluded)
     }
 }
 
-// Placed before the window system has framed it, the window takes the whole
-// area as its client; once shown framed it is placed again with the frame
-// inside the area. A window moved after that stays where it was put.
-TEST(ScreenPlacement, FrameShownLaterEndsInsideTheArea)
+TEST(MoveInside, TheLeastMoveThatBringsTheFramedWindowInside)
 {
-    ScreenAreaGuard area(kArea);
-    QWidget window;
-    ScreenPlacement placement([](const QMargins&) { return QSize(300, 200); });
-    placement.Centre(&window, kArea.size());
-    EXPECT_EQ(window.geometry(), kArea);
+    const QMargins frame(4, 24, 4, 4);
+    struct Case {
+        const char* name;
+        QRect client;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"a window inside stays", QRect(20, 60, 800, 600), QRect(20, 60, 800, 600)},
+        {"a window touching the edges stays", QRect(4, 54, 1016, 710), QRect(4, 54, 1016, 710)},
+        {"past the right edge: shifted left only", QRect(300, 100, 800, 600), QRect(220, 100, 800, 600)},
+        {"title bar under the panel: shifted down only", QRect(100, 40, 800, 600), QRect(100, 54, 800, 600)},
+        {"past the left and bottom edges: shifted right and up", QRect(-50, 300, 800, 600), QRect(4, 164, 800, 600)},
+        {"taller than the area: shrunk in height only, at the top", QRect(100, 100, 800, 900),
+         QRect(100, 54, 800, 710)},
+        {"the client filling the area: shrunk to the room", QRect(0, 30, 1024, 738), QRect(4, 54, 1016, 710)},
+    };
+    for (const Case& c : cases) {
+        const QRect moved = MoveInside(kArea, frame, c.client);
+        EXPECT_EQ(moved, c.expected) << c.name;
+        EXPECT_TRUE(kArea.contains(moved.marginsAdded(frame))) << c.name;
+    }
+}
 
-    window.show();
-    placement.FrameShown(&window);
-    const QMargins frame = WindowFrame(&window);
+namespace {
+
+// A top-level window placed as the main window and the Data View window
+// are: every event it receives goes to its ScreenPlacement. The window
+// system's frame is the platform's, or `reported` where a test stands for a
+// window manager that reports it late.
+class PlacedWindow : public QWidget {
+public:
+    std::optional<QMargins> reported;
+    ScreenPlacement placement{[](const QMargins&) { return QSize(300, 200); },
+                              [this](const QWidget* w) { return reported ? *reported : WindowFrame(w); }};
+
+protected:
+    bool event(QEvent* e) override
+    {
+        placement.WindowEvent(this, e);
+        return QWidget::event(e);
+    }
+};
+
+} // namespace
+
+// On the offscreen platform's screen of 800 x 800, whose maximised windows
+// fill it and whose frame is 2 pixels wide: a window shown (maximised or
+// not), then told a frame late, restored, moved by the user, ends wholly
+// inside the screen, frame included, and an activation then leaves it
+// where it is.
+TEST(ScreenPlacement, ShownWindowsEndInsideTheAreaAndStayWhereTheyAre)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_EQ(screen, QRect(0, 0, 800, 800)) << "the offscreen platform's screen";
+    ScreenAreaGuard area(screen);
+    const QMargins late(4, 24, 4, 4);
+    struct Case {
+        const char* name;
+        QSize centred;                      // centred at this outer size by Centre...
+        QRect shown;                        // ... else shown at these client bounds
+        bool maximised;                     // shown maximised, then restored
+        std::optional<QMargins> firstFrame; // the frame reported while shown (the platform's)
+        std::optional<QMargins> lateFrame;  // a frame reported later
+        std::optional<QRect> moved;         // where the user then moves it
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"centred filling the screen before the frame was known: shrunk to the room", QSize(800, 800), {}, false,
+         {}, {}, {}, QRect(2, 2, 796, 796)},
+        {"maximised at the start, restored to a client filling the screen: framed inside", QSize(800, 800), {},
+         true, {}, {}, {}, QRect(2, 2, 796, 796)},
+        {"maximised at the start, restored to bounds past the screen: centred once", {}, QRect(300, 500, 600, 400),
+         true, {}, {}, {}, QRect(100, 200, 600, 400)},
+        {"maximised at the start, restored to bounds that fit: kept", {}, QRect(100, 150, 600, 400), true, {}, {},
+         {}, QRect(100, 150, 600, 400)},
+        {"moved by the user inside the screen: stays", {}, QRect(100, 100, 600, 400), false, {}, {},
+         QRect(150, 250, 600, 400), QRect(150, 250, 600, 400)},
+        {"moved by the user past the right and bottom edges: the least shift back", {}, QRect(100, 100, 600, 400),
+         false, {}, {}, QRect(500, 600, 600, 400), QRect(198, 398, 600, 400)},
+        {"maximised, restored, then moved by the user: stays", {}, QRect(100, 150, 600, 400), true, {}, {},
+         QRect(50, 60, 600, 400), QRect(50, 60, 600, 400)},
+        {"a frame reported late that the window fits in: stays", {}, QRect(100, 100, 600, 400), false, QMargins(),
+         late, {}, QRect(100, 100, 600, 400)},
+        {"a frame reported late past the bottom edge: shifted up", {}, QRect(50, 100, 700, 700), false, QMargins(),
+         late, {}, QRect(50, 96, 700, 700)},
+        {"a frame reported late taller than the room: shrunk in height only", {}, QRect(10, 10, 790, 790), false,
+         QMargins(), late, {}, QRect(6, 24, 790, 772)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlacedWindow w;
+        w.reported = c.firstFrame;
+        if (c.centred.isValid())
+            w.placement.Centre(&w, c.centred);
+        else
+            w.setGeometry(c.shown);
+        if (c.maximised)
+            w.setWindowState(Qt::WindowMaximized);
+        w.show();
+        SettlePlacement();
+        if (c.lateFrame) {
+            // The window manager's frame comes with the bounds it tells.
+            w.reported = c.lateFrame;
+            QMoveEvent told(w.pos(), w.pos());
+            QCoreApplication::sendEvent(&w, &told);
+            SettlePlacement();
+        }
+        if (c.maximised) {
+            ASSERT_TRUE(w.isMaximized());
+            w.setWindowState(Qt::WindowNoState);
+            SettlePlacement();
+        }
+        if (c.moved) {
+            w.setGeometry(*c.moved);
+            SettlePlacement();
+        }
+        const QMargins frame = w.reported ? *w.reported : WindowFrame(&w);
+        ASSERT_FALSE(frame.isNull()) << "no frame";
+        EXPECT_EQ(w.geometry(), c.expected);
+        EXPECT_TRUE(screen.contains(w.geometry().marginsAdded(frame)));
+        EXPECT_GE(w.width(), w.minimumWidth());
+        EXPECT_GE(w.height(), w.minimumHeight());
+
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(&w, &activate);
+        SettlePlacement();
+        EXPECT_EQ(w.geometry(), c.expected) << "moved on activation";
+    }
+}
+
+// The estimate of a window's frame before it is shown.
+TEST(WindowFrame, AnotherShownWindowsFrameElseNone)
+{
+    const QWidget alone;
+    EXPECT_TRUE(WindowFrame(&alone).isNull());
+    QWidget shown;
+    shown.show();
+    const QMargins frame = WindowFrame(&shown);
     ASSERT_FALSE(frame.isNull()) << "the platform frames no window";
-    EXPECT_EQ(window.frameGeometry(), kArea);
-    EXPECT_EQ(window.minimumSize(), QSize(300, 200));
-
-    const QRect moved(200, 300, 400, 300);
-    window.setGeometry(moved);
-    placement.FrameShown(&window);
-    EXPECT_EQ(window.geometry(), moved);
-
     // A window not yet shown expects the frame of the one on show; a
     // frameless one none.
     const QWidget other;

@@ -346,7 +346,11 @@ TEST_F(MainWindowTest, SettingsFileValuesReachTheWindowAndTheControl)
     EXPECT_FALSE(QFileInfo::exists(home.file(QStringLiteral("SerialLog.log"))));
 }
 
-TEST_F(MainWindowTest, MaximisedWindowKeepsItsCentredRestoredBounds)
+// Started maximised from the settings file, the window keeps centred
+// restored bounds; placed before its frame was known, they reach past the
+// screen once framed, so restoring it centres it inside the screen, frame
+// included, where an activation then leaves it.
+TEST_F(MainWindowTest, MaximisedWindowRestoresCentredInsideTheScreen)
 {
     WriteFile(home.file(QStringLiteral("Pelkar.ini")), "Size Values\t2\t12000\t9000\r\n");
     frmMain& w = MakeWindow();
@@ -359,6 +363,18 @@ TEST_F(MainWindowTest, MaximisedWindowKeepsItsCentredRestoredBounds)
     EXPECT_NEAR(w.Twips(normal.width()), 12000, 15);
     EXPECT_NEAR(normal.center().x(), screen.center().x(), 2);
     EXPECT_NEAR(normal.center().y(), screen.center().y(), 2);
+
+    SettlePlacement();
+    w.setWindowState(Qt::WindowNoState);
+    SettlePlacement();
+    const QRect restored = w.frameGeometry();
+    EXPECT_TRUE(AvailableArea(&w).contains(restored));
+    EXPECT_NEAR(restored.center().x(), screen.center().x(), 2);
+    EXPECT_NEAR(restored.center().y(), screen.center().y(), 2);
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&w, &activate);
+    SettlePlacement();
+    EXPECT_EQ(w.frameGeometry(), restored);
 }
 
 // The main window and the Data View window in a display font: at their
@@ -367,7 +383,7 @@ TEST_F(MainWindowTest, MaximisedWindowKeepsItsCentredRestoredBounds)
 // thick one; where the font's room fits the desktop (8 to 11 pt beside a
 // panel of 30 pixels on the smallest screen, 12 pt on the large one) their
 // smallest size is all the font asks for. The windows place themselves so
-// when they load and once shown.
+// when they load, once shown, and after the user moves them.
 TEST_F(MainWindowTest, WindowsLieInsideTheAvailableAreaInEachFont)
 {
     struct Case {
@@ -419,7 +435,9 @@ TEST_F(MainWindowTest, WindowsLieInsideTheAvailableAreaInEachFont)
             }
         }
 
-        // The windows themselves, shown in the frame the platform draws.
+        // The windows themselves, shown in the frame the platform draws;
+        // moved by the user past the area's right edge, each is shifted back
+        // inside at its size.
         w.show();
         EXPECT_TRUE(area.contains(w.frameGeometry()));
         DataViewOpening opening;
@@ -428,5 +446,13 @@ TEST_F(MainWindowTest, WindowsLieInsideTheAvailableAreaInEachFont)
         shown.show();
         EXPECT_TRUE(area.contains(shown.frameGeometry()));
         EXPECT_FALSE(WindowFrame(&shown).isNull()) << "the platform frames no window";
+        for (QWidget* window : {static_cast<QWidget*>(&w), static_cast<QWidget*>(&shown)}) {
+            const QRect before = window->geometry();
+            window->setGeometry(QRect(QPoint(area.right() - 100, before.top()), before.size()));
+            SettlePlacement();
+            EXPECT_TRUE(area.contains(window->frameGeometry())) << window->objectName().toStdString();
+            EXPECT_EQ(window->geometry().size(), before.size()) << window->objectName().toStdString();
+            EXPECT_EQ(window->geometry().top(), before.top()) << window->objectName().toStdString();
+        }
     }
 }
