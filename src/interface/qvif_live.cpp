@@ -44,21 +44,17 @@ bool uclQvif::LiveReadingCurrent(LiveReading kind, int index) const
     return index >= 0 && index < LiveValueCount(kind) && (m_liveCurrent[Index(kind)] >> index & 1U) != 0;
 }
 
-void uclQvif::TakeLiveValues(LiveReading kind, unsigned carried, const std::function<void()>& raise)
+void uclQvif::TakeLiveValues(LiveReading kind, unsigned carried)
 {
     // An answer counts only for its own poll: an answer of the same kind to
     // another request (the information read asks for the battery too), or
     // one that arrives after the polls were switched off, makes nothing
     // current.
-    const bool own = m_poll && m_poll->kind == kind && m_poll->generation == m_pollGeneration;
-    if (own) {
-        m_poll->answered = true;
-        m_liveCurrent[Index(kind)] = carried & ((1U << LiveValueCount(kind)) - 1U);
-    }
-    if (raise)
-        raise();
-    if (own)
-        emit LiveReadingChanged(kind);
+    if (!m_poll || m_poll->kind != kind || m_poll->generation != m_pollGeneration)
+        return;
+    m_poll->answered = true;
+    m_liveCurrent[Index(kind)] = carried & ((1U << LiveValueCount(kind)) - 1U);
+    emit LiveReadingChanged(kind);
 }
 
 void uclQvif::LoseLiveValues(LiveReading kind)

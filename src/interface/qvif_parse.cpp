@@ -581,8 +581,8 @@ bool uclQvif::HandleLiveReadings(const Answer& a)
     }
     // Densty finds the readings current: a host shows them on the poll that
     // brought them.
-    TakeLiveValues(LiveReading::GasReadings, carried,
-                   [this, &inst] { emit Densty(inst.LimitValue(0), inst.LimitValue(1)); });
+    TakeLiveValues(LiveReading::GasReadings, carried);
+    emit Densty(inst.LimitValue(0), inst.LimitValue(1));
     return true;
 }
 

@@ -248,7 +248,7 @@ signals:
     // that LiveReadingCurrent calls current is one the answer carried.
     void Densty(float Value1, float Value2);
     // The values of a live-reading kind arrived (taken from its poll's
-    // answer into the instrument object; the gas readings after Densty), or
+    // answer into the instrument object; the gas readings before Densty), or
     // stopped being current (see LiveReadingCurrent). A host redraws what it
     // shows of that kind.
     void LiveReadingChanged(QvifPort::LiveReading kind);

@@ -242,10 +242,9 @@ private:
     // kind was taken into the instrument object, carrying the values whose
     // bits are set in carried (bit i for index i). It counts only for the
     // poll of its kind that is running, and only while the polls that
-    // started it are on; raise, when given, runs once the values are
-    // current. The values of kind, or of every kind, are no longer current.
-    // Each change is told to the host (LiveReadingChanged).
-    void TakeLiveValues(LiveReading kind, unsigned carried, const std::function<void()>& raise = {});
+    // started it are on. The values of kind, or of every kind, are no longer
+    // current. Each change is told to the host (LiveReadingChanged).
+    void TakeLiveValues(LiveReading kind, unsigned carried);
     void LoseLiveValues(LiveReading kind);
     void LoseAllLiveValues();
     // Every change of the link state goes through here: when the connection

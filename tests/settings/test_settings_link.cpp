@@ -521,29 +521,27 @@ TEST_F(LinkedSettings, EachReadingIsShownOnThePollThatBroughtIt)
     fake.State().analog[0] = 1234;
     p.cmdOption_Click(2);
     control->SetDenstInterval(3600 * 1000); // the test ticks
-    const auto shown = [&] { return Values(p); };
     const QStringList blank(4, QString());
-    const auto round = [&] { return Round(p); };
-    EXPECT_EQ(shown(), blank);
+    EXPECT_EQ(Values(p), blank);
 
-    QStringList s = round();
+    QStringList s = Round(p);
     EXPECT_EQ(s.mid(0, 3), (QStringList{"5.0", "20.9", "1.234V"})) << "the first reading after opening";
     EXPECT_EQ(p.lblBatteryVoltage->text(), QStringLiteral("3.000V"));
 
     SilentFromNow();
-    EXPECT_EQ(round(), blank) << "a missed poll";
+    EXPECT_EQ(Round(p), blank) << "a missed poll";
     fake.ClearFaults();
     fake.State().gas[0].reading = 6.0f;
     fake.State().analog[0] = 2345;
-    s = round();
+    s = Round(p);
     EXPECT_EQ(s.mid(0, 3), (QStringList{"6.0", "20.9", "2.345V"})) << "the first reading after a missed poll";
 
     prompt.ExpectBox(MsgResult::Ok);
     p.cmdCal_Click(0);
-    EXPECT_EQ(shown(), blank) << "after a zero";
+    EXPECT_EQ(Values(p), blank) << "after a zero";
     fake.State().gas[0].reading = 0.0f;
     fake.State().analog[0] = 0;
-    s = round();
+    s = Round(p);
     EXPECT_EQ(s.mid(0, 3), (QStringList{"0.0", "20.9", "0.000V"})) << "the first reading after a zero";
     p.cmdCal_Click(2);
 }
