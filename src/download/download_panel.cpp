@@ -147,10 +147,9 @@ frmUpload& DownloadPanel::UploadForm()
 
 void DownloadPanel::uclQvport_OnConnect()
 {
-    // A new connection: what the window's instrument holds was not read over
-    // it (another instrument may be at the line now), so until its
-    // information is read no gas of it is known and its readings show none.
-    m_state.MainInstrument().SetCommFlags(0);
+    // The window's instrument already counts as not read over this
+    // connection (another instrument may be at the line now): the control
+    // marked it so as the link became connected, before reading any answer.
     if (!m_state.uclQvport->Connected())
         return;
     if (AutomaticModeRunning) {
@@ -185,8 +184,8 @@ void DownloadPanel::uclQvport_LiveReadingChanged(QvifPort::LiveReading)
 {
     // Values arrived, or stopped being current: the live display shows each
     // value as the answer that carried it, and blank from the moment it is
-    // not current. The readings themselves are the instrument object's,
-    // where the control took them (the Densty event carries the same).
+    // not current. The values themselves are the instrument object's, where
+    // the control took them before telling this.
     if (m_state.LiveValuesOn)
         m_host.ShowADValues();
 }

@@ -16,6 +16,9 @@
 void DownloadPanel::ResetAfterPowerOff()
 {
     AddLogText(GetResString(5407), LogColor::Progress);
+    // No instrument is connected now: for the panels shown until the next
+    // one is, what the window's instrument holds no longer counts as read
+    // (the control marks it so again as that link comes up).
     m_state.MainInstrument().SetCommFlags(0);
     // A settings file that cannot be written (a full disk) is reported
     // (after the pane is emptied by the defaults, so the report stays); the

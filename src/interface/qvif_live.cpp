@@ -1,12 +1,15 @@
 // Live readings: while switched on, the instrument is polled once a second
-// for the readings of both gases ("DN,R,", raised as Densty), its analogue
-// values ("HA,R,") and its battery state ("HB,R,").
+// for the readings of both gases ("DN,R,"), its analogue values ("HA,R,")
+// and its battery state ("HB,R,"). Each answer's values are taken into the
+// instrument object and told by LiveReadingChanged, on which the hosts
+// redraw; an answer to "DN,R," then also raises Densty.
 #include "interface/uclQvif.h"
 
 #include "common/clock.h"
 #include "common/dates.h"
 #include "interface/frame.h"
 #include "interface/messages.h"
+#include "records/instrument.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -71,7 +74,15 @@ void uclQvif::LoseAllLiveValues()
 
 void uclQvif::SetLinkState(std::int32_t state)
 {
+    const bool connects = state == 3 && m_linkState != 3;
     m_linkState = state;
+    // A new connection may be to another instrument: what the bound object
+    // holds was not read over it, so none of its gases is known enabled
+    // until its information is read again. Cleared here, before anything
+    // of the connection is parsed, no answer is read under the gases of
+    // the instrument connected before.
+    if (connects && m_instrument)
+        m_instrument->SetCommFlags(0);
     if (state != 3)
         LoseAllLiveValues();
 }
@@ -96,7 +107,7 @@ void uclQvif::SetRunDensty(bool run)
         while ((m_settling || PollPending()) && m_timer->isActive() && m_ticks - start < m_timeoutTicks)
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         --m_waitDepth;
-        EndPoll();
+        EndPoll(PollEnd::TimedOut);
     } else if (!on && run) {
         connect(m_denstTimer, &QTimer::timeout, this, &uclQvif::DenstTick, Qt::UniqueConnection);
         // Nothing shown is current until its first poll is answered.
@@ -116,15 +127,17 @@ std::int64_t uclQvif::TicksPerPoll() const
     return qMax(1, m_denstTimer->interval() / qMax(1, m_timer->interval()));
 }
 
-void uclQvif::EndPoll()
+void uclQvif::EndPoll(PollEnd how)
 {
     if (!m_poll)
         return;
     const Poll poll = *std::exchange(m_poll, std::nullopt);
-    if (m_status == 4) {
-        // Still unanswered: noted, and idle again, so the next tick polls
-        // anew; its answer may still come, so the next request waits for a
-        // quiet line.
+    if (how == PollEnd::TimedOut && m_status == 4) {
+        // Still unanswered where it was waited for: noted, and idle again,
+        // so the next tick polls anew; its answer may still come, so the
+        // next request waits for a quiet line. A poll taken over by another
+        // request did not time out: that request has the line and its
+        // state, and drops what the poll may still bring.
         WriteSerialLog(Msg(5560, GeneralDate(Now())));
         m_status = 2;
         m_unsettled = true;
@@ -149,7 +162,7 @@ void uclQvif::DenstTick()
     // for) ends here; one still unanswered is noted, and polled again on
     // the next tick.
     const bool pending = PollPending();
-    EndPoll();
+    EndPoll(PollEnd::TimedOut);
     // Nothing is polled without a connection (the connect probe has the line
     // then), or while a request waits (not a poll), or when there is no
     // instrument since a power-off. After a done, failed or cancelled
@@ -176,6 +189,6 @@ void uclQvif::DenstTick()
         WaitWhile(4, forward, TicksPerPoll());
         if (generation != m_pollGeneration || !m_poll || m_poll->kind != kind)
             return;
-        EndPoll();
+        EndPoll(PollEnd::TimedOut);
     }
 }

@@ -579,8 +579,10 @@ bool uclQvif::HandleLiveReadings(const Answer& a)
             continue;
         carried |= 1U << g;
     }
-    // Densty finds the readings current: a host shows them on the poll that
-    // brought them.
+    // The values are taken first (told by LiveReadingChanged, on which the
+    // hosts redraw); Densty follows every accepted answer, whether or not
+    // its values count for a running poll, and passes what the instrument
+    // object now holds.
     TakeLiveValues(LiveReading::GasReadings, carried);
     emit Densty(inst.LimitValue(0), inst.LimitValue(1));
     return true;

@@ -36,8 +36,8 @@ class QvifPort : public QObject {
     Q_OBJECT
 public:
     // What one live-reading poll brings: the readings of both gases
-    // ("DN,R,", raised as Densty), the analogue values ("HA,R,") and the
-    // battery state ("HB,R,"), polled in that order.
+    // ("DN,R,", also raised as Densty), the analogue values ("HA,R,") and
+    // the battery state ("HB,R,"), polled in that order.
     enum class LiveReading { GasReadings, AnalogValues, Battery };
     Q_ENUM(LiveReading)
     static constexpr LiveReading kLiveReadings[] = {LiveReading::GasReadings, LiveReading::AnalogValues,
@@ -141,7 +141,10 @@ public:
     virtual clsHistorys* History() const = 0;
     virtual void SetHistoryRef(clsHistorys* history) = 0;
 
-    // 20: the instrument object the requests fill and read.
+    // 20: the instrument object the requests fill and read, and the live
+    // readings fill. When the link becomes connected, the control marks its
+    // information as not read over the connection (CommFlags 0), before
+    // any answer of it is parsed.
     virtual clsInstrument* Instrument() const = 0;
     virtual void SetInstrumentRef(clsInstrument* instrument) = 0;
 
@@ -241,11 +244,16 @@ public:
     virtual bool S1X(std::int16_t c1, std::int16_t c2) = 0;
 
 signals:
-    // 1: the link became connected. Queued.
+    // 1: the link became connected. Queued: polls may have been answered
+    // before it is handled; the bound instrument's information counts as
+    // not read over the new connection from the moment the link became
+    // connected (see Instrument).
     void OnConnect();
     // 2: live readings of gas 1 and gas 2, raised by every accepted answer
-    // to "DN,R,"; a gas not known to be enabled reads -101. Only a reading
-    // that LiveReadingCurrent calls current is one the answer carried.
+    // to "DN,R," after its values were taken into the instrument object
+    // (LiveReadingChanged has told them); a gas not known to be enabled
+    // reads -101. Only a reading that LiveReadingCurrent calls current is
+    // one the answer carried. The windows draw on LiveReadingChanged.
     void Densty(float Value1, float Value2);
     // The values of a live-reading kind arrived (taken from its poll's
     // answer into the instrument object; the gas readings before Densty), or

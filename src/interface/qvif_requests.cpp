@@ -61,9 +61,11 @@ void uclQvif::StartRequest(const QByteArray& command, int state, bool settle)
     m_lineDisturbed = false;
     m_firstBlockTaken = false;
     m_lastAnswerRefused = false;
-    // A poll the request takes over from ends here; a poll marks itself as
-    // one once started (DenstTick).
-    EndPoll();
+    // A poll the request takes over from ends here, quietly: it did not
+    // time out (the battery poll is not waited for), so no time-out line
+    // and no quiet line for the request after. A poll marks itself as one
+    // once started (DenstTick).
+    EndPoll(PollEnd::TakenOver);
     if (state == 3) {
         m_exchange.Start(m_requestEcho);
         m_modelEcho = m_requestEcho;

@@ -288,7 +288,7 @@ void uclQvif::SetTickInterval(int ms)
 bool uclQvif::DisConnect()
 {
     m_status = 2;
-    EndPoll();
+    EndPoll(PollEnd::TakenOver);
     m_tickCount = 0;
     return false;
 }

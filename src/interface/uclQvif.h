@@ -106,7 +106,7 @@ public:
     {
         // A poll still out ends with the state set here, not as timed out.
         m_status = status;
-        EndPoll();
+        EndPoll(PollEnd::TakenOver);
     }
     void DataSend(const QByteArray& frame, bool resetRetry) override;
     bool RunDensty() const override;
@@ -232,11 +232,23 @@ private:
     void WriteSerialLog(const QString& text);
 
     // Live readings. EndPoll ends the poll that is the running request, if
-    // one is: a poll still unanswered (state 4) is noted in the serial log
-    // and the control is idle again, so the next tick polls anew; a poll
-    // that went without its answer takes its values with it (see
-    // LiveReadingCurrent). Every path that moves on from a poll ends it here.
-    void EndPoll();
+    // one is; every path that moves on from a poll ends it here. A poll that
+    // went without its answer takes its values with it (see
+    // LiveReadingCurrent), however it ends. How it ends decides the rest:
+    // - TimedOut: it was waited for and its time is up (the tick after it,
+    //   the end of its wait in DenstTick, the polls switched off). One still
+    //   unanswered (state 4) is noted in the serial log (line 5560) and the
+    //   control is idle again, so the next tick polls anew; its answer may
+    //   still come, so the next request waits for a quiet line.
+    // - TakenOver: a request starts while it is still out (the battery poll
+    //   is not waited for), or the host sets the state (SetStatus,
+    //   DisConnect). It did not time out: nothing is noted, the state is
+    //   the new one's, and no quiet line is waited for on its account.
+    //   Should its answer still come, it counts only where it repeats the
+    //   whole echo of the request then running (the same question asked
+    //   again), and is otherwise dropped.
+    enum class PollEnd { TimedOut, TakenOver };
+    void EndPoll(PollEnd how);
     bool PollPending() const { return m_status == 4 && m_poll.has_value(); }
     // The one rule of what is current (see LiveReadingCurrent): an answer of
     // kind was taken into the instrument object, carrying the values whose
@@ -248,7 +260,10 @@ private:
     void LoseLiveValues(LiveReading kind);
     void LoseAllLiveValues();
     // Every change of the link state goes through here: when the connection
-    // ends, nothing the polls brought is current any more.
+    // ends, nothing the polls brought is current any more. When it begins
+    // (the state becomes 3), the information of the bound instrument counts
+    // as not read over it (CommFlags 0): the instrument may be another one,
+    // so no answer from then on is read under the gases of the one before.
     void SetLinkState(std::int32_t state);
     // The control's ticks between two ticks of the live readings.
     std::int64_t TicksPerPoll() const;

@@ -609,11 +609,10 @@ void frmMain::Form_Resize()
     if (isMinimized())
         return;
 
-    // Never smaller than the minimum outer size. The window system may apply
-    // the new size later, so this pass already lays out for the clamped size.
-    const QSize minClient = MinimumClientSize(WindowFrame(this));
-    if (minimumSize() != minClient)
-        setMinimumSize(minClient);
+    // Never smaller than the minimum outer size (which follows the display
+    // font). The window system may apply the new size later, so this pass
+    // already lays out for the clamped size.
+    const QSize minClient = m_placement.ApplyMinimum(this);
     const QSize client(std::max(width(), minClient.width()), std::max(height(), minClient.height()));
     if (client != size() && !isMaximized() && !isFullScreen())
         resize(client);

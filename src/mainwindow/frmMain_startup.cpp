@@ -123,7 +123,7 @@ void frmMain::Form_Load()
         SetWindowWidth(qRound(size.width()));
         SetWindowHeight(qRound(size.height()));
     }
-    m_placement.Centre(this, frameGeometry().size());
+    m_placement.Centre(this, m_placement.NormalFrameSize(this));
     ApplyPendingWindowState();
 
     SettingsPanel& settings = *m_settings;
@@ -316,26 +316,31 @@ void frmMain::ApplyPendingWindowState()
         setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
 }
 
+// The width and height are the outer size of the window's normal bounds,
+// frame included, in the normal state and while maximised or minimised
+// alike: the size it comes back at, restored or started again.
 int frmMain::WindowWidth() const
 {
-    return qRound(Twips(frameGeometry().width()));
+    return qRound(Twips(m_placement.NormalFrameSize(this).width()));
 }
 
 void frmMain::SetWindowWidth(int twips)
 {
-    const int frameExtra = frameGeometry().width() - width();
-    resize(std::max(1, Px(twips) - frameExtra), height());
+    QSize outer = m_placement.NormalFrameSize(this);
+    outer.setWidth(std::max(1, Px(twips)));
+    m_placement.SetNormalFrameSize(this, outer);
 }
 
 int frmMain::WindowHeight() const
 {
-    return qRound(Twips(frameGeometry().height()));
+    return qRound(Twips(m_placement.NormalFrameSize(this).height()));
 }
 
 void frmMain::SetWindowHeight(int twips)
 {
-    const int frameExtra = frameGeometry().height() - height();
-    resize(width(), std::max(1, Px(twips) - frameExtra));
+    QSize outer = m_placement.NormalFrameSize(this);
+    outer.setHeight(std::max(1, Px(twips)));
+    m_placement.SetNormalFrameSize(this, outer);
 }
 
 // ---- fonts and the option buttons ----

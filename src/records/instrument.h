@@ -56,7 +56,9 @@ public:
     void SetMessageString(const QString& v) { m_messageString = v; }
     const QString& FailLine() const { return m_failLine; }
     void SetFailLine(const QString& v) { m_failLine = v; }
-    // -1 once the information has been read over the current connection.
+    // -1 once the information has been read over the current connection,
+    // 0 before (the interface control clears it when a link becomes
+    // connected, the window at its reset after a power-off).
     std::int16_t CommFlags() const { return m_commFlags; }
     void SetCommFlags(std::int16_t v) { m_commFlags = v; }
     const QString& Model() const { return m_model; }

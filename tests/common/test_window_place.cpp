@@ -9,6 +9,7 @@
 #include "screen_area.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QMoveEvent>
 #include <QScreen>
@@ -93,20 +94,35 @@ namespace {
 // A top-level window placed as the main window and the Data View window
 // are: every event it receives goes to its ScreenPlacement. The window
 // system's frame is the platform's, or `reported` where a test stands for a
-// window manager that reports it late.
+// window manager that reports it late. While `placing` is off the window
+// keeps its events from the placement, as a test prepares what the window
+// system will do next.
 class PlacedWindow : public QWidget {
 public:
     std::optional<QMargins> reported;
-    ScreenPlacement placement{[](const QMargins&) { return QSize(300, 200); },
+    bool placing = true;
+    // The smallest outer size is 310 x 230 pixels; the client's is that
+    // less the frame.
+    static QSize Least(const QMargins& frame) { return QSize(310, 230).shrunkBy(frame); }
+    ScreenPlacement placement{Least,
                               [this](const QWidget* w) { return reported ? *reported : WindowFrame(w); }};
 
 protected:
     bool event(QEvent* e) override
     {
-        placement.WindowEvent(this, e);
+        if (placing)
+            placement.WindowEvent(this, e);
         return QWidget::event(e);
     }
 };
+
+// Lets the window system deliver what it has queued, and the windows answer,
+// for a few turns of the event loop: less than a restore's quiet period.
+void Turns()
+{
+    for (int round = 0; round < 8; ++round)
+        QCoreApplication::processEvents();
+}
 
 } // namespace
 
@@ -210,4 +226,127 @@ TEST(WindowFrame, AnotherShownWindowsFrameElseNone)
     EXPECT_EQ(WindowFrame(&other), frame);
     const QWidget splash(nullptr, Qt::FramelessWindowHint);
     EXPECT_TRUE(WindowFrame(&splash).isNull());
+}
+
+// A window manager brings a restore as a change of state, then a move and a
+// resize in separate turns of the event loop (in either order), and may
+// report the normal state's frame later still. The window is judged only
+// once the whole restore has arrived: it ends at the bounds the window
+// manager restored wherever they fit, and is not moved between the pieces.
+// A window started maximised is restored to the bounds a normal start
+// gives. The offscreen platform restores in one step, so the test makes the
+// window system's own restored bounds the maximised ones and brings the move
+// and the resize after them.
+TEST(ScreenPlacement, ARestoreIsJudgedOnlyOnceItHasWhollyArrived)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_EQ(screen, QRect(0, 0, 800, 800)) << "the offscreen platform's screen";
+    ScreenAreaGuard area(screen);
+    const QMargins normalFrame(1, 20, 1, 5);
+    const QMargins maximisedFrame(0, 19, 0, 0);
+    const QSize startOuter(600, 450);
+    const QRect before(100, 120, 560, 400);
+
+    // Where a normal start at startOuter stands once its frame is known.
+    QRect normalStart;
+    {
+        PlacedWindow w;
+        w.placement.Centre(&w, startOuter);
+        w.show();
+        SettlePlacement();
+        normalStart = w.geometry();
+        EXPECT_EQ(w.frameGeometry().size(), startOuter) << "the outer size the program gave";
+    }
+
+    enum class Order { MoveFirst, ResizeFirst };
+    struct Case {
+        const char* name;
+        bool startMaximised;             // started maximised at startOuter, else shown at `before`
+        Order order;
+        std::optional<QRect> restoredTo; // where the window manager restores, else where it was
+        bool lateFrame;                  // the normal frame is reported after the restore
+        std::optional<QRect> expected;   // else where it was restored to
+    };
+    const Case cases[] = {
+        {"moved, then resized: back where it was", false, Order::MoveFirst, {}, false, {}},
+        {"resized, then moved: back where it was", false, Order::ResizeFirst, {}, false, {}},
+        {"the normal frame reported late: back where it was", false, Order::MoveFirst, {}, true, {}},
+        {"restored elsewhere inside the screen: kept there", false, Order::ResizeFirst, QRect(40, 300, 560, 400),
+         false, {}},
+        {"restored past the screen: centred once, after the whole restore", false, Order::MoveFirst,
+         QRect(500, 600, 560, 400), false, QRect(120, 207, 560, 400)},
+        {"started maximised, moved then resized: the bounds of a normal start", true, Order::MoveFirst, {}, false,
+         normalStart},
+        {"started maximised, resized then moved: the bounds of a normal start", true, Order::ResizeFirst, {}, false,
+         normalStart},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlacedWindow w;
+        if (!c.startMaximised) {
+            w.reported = normalFrame;
+            w.setGeometry(before);
+        } else {
+            w.placement.Centre(&w, startOuter);
+            w.setWindowState(Qt::WindowMaximized);
+        }
+        w.show();
+        SettlePlacement();
+        // Where the window manager restores: the bounds the window had in
+        // the normal state (the ones a maximised start was given).
+        const QRect normal = c.startMaximised ? w.normalGeometry() : w.geometry();
+        ASSERT_EQ(normal, c.startMaximised ? PlaceWindow(screen, {}, startOuter, {}) : before);
+        const QRect restored = c.restoredTo.value_or(normal);
+
+        // Maximised; the window system's own restore made to leave it there.
+        if (!c.startMaximised)
+            w.setWindowState(Qt::WindowMaximized);
+        SettlePlacement();
+        ASSERT_TRUE(w.isMaximized());
+        const QRect maximised = w.geometry();
+        w.placing = false;
+        w.setWindowState(Qt::WindowNoState);
+        Turns();
+        w.setGeometry(maximised);
+        Turns();
+        w.setWindowState(Qt::WindowMaximized);
+        Turns();
+        ASSERT_EQ(w.geometry(), maximised);
+        w.placing = true;
+        if (!c.startMaximised)
+            w.reported = maximisedFrame;
+
+        // The restore, piece by piece: nothing moves the window between them.
+        w.setWindowState(Qt::WindowNoState);
+        Turns();
+        EXPECT_EQ(w.geometry(), maximised) << "moved before the window manager told the bounds";
+        const QRect part = c.order == Order::MoveFirst ? QRect(restored.topLeft(), maximised.size())
+                                                       : QRect(maximised.topLeft(), restored.size());
+        w.setGeometry(part);
+        Turns();
+        EXPECT_EQ(w.geometry(), part) << "moved between the move and the resize";
+        w.setGeometry(restored);
+        if (!c.lateFrame) {
+            if (!c.startMaximised)
+                w.reported = normalFrame;
+        } else {
+            Turns();
+            EXPECT_EQ(w.geometry(), restored);
+            // The window manager's frame comes with the bounds it tells.
+            w.reported = normalFrame;
+            QMoveEvent told(w.pos(), w.pos());
+            QCoreApplication::sendEvent(&w, &told);
+        }
+        SettlePlacement();
+
+        const QRect expected = c.expected.value_or(restored);
+        EXPECT_EQ(w.geometry(), expected);
+        const QMargins frame = w.reported ? *w.reported : WindowFrame(&w);
+        EXPECT_TRUE(screen.contains(w.geometry().marginsAdded(frame)));
+        EXPECT_EQ(w.minimumSize(), PlacedWindow::Least(frame)) << "the smallest size in the normal state's frame";
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(&w, &activate);
+        SettlePlacement();
+        EXPECT_EQ(w.geometry(), expected) << "moved on activation";
+    }
 }

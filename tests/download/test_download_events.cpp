@@ -107,24 +107,6 @@ TEST_F(Events, DumpMessageGoesToTheProgressWindowOnly)
     w.Download().UploadForm().Unload();
 }
 
-// What the window's instrument holds was read over an earlier connection:
-// a new one (another instrument may be at the line) knows no gas of it
-// until its information is read.
-TEST_F(Events, ANewConnectionKnowsNoGasBeforeItsInformationIsRead)
-{
-    frmMain& w = Loaded();
-    clsInstrument& inst = w.State().MainInstrument();
-    inst.SetGasEnabled(0, true);
-    inst.SetCommFlags(-1);
-    ASSERT_TRUE(inst.GasKnownEnabled(0));
-    fake.connected = true;
-    fake.RaiseOnConnect();
-    Pump();
-    EXPECT_EQ(inst.CommFlags(), 0);
-    EXPECT_FALSE(inst.GasKnownEnabled(0));
-    EXPECT_TRUE(inst.GasEnabled(0));
-}
-
 TEST_F(Events, DisconnectLocksTheCommandsAndFailsTheWaitingRequest)
 {
     SetSerialPortSource([] { return QList<SerialPortCandidate>{Converter(QStringLiteral("/dev/ttyUSB0"))}; });

@@ -113,6 +113,52 @@ TEST_F(LiveFixture, UnansweredBatteryPollIsNotedOnEverySecondTick)
     EXPECT_EQ(fake.Commands(), kOneTick + kOneTick);
 }
 
+// A request that takes the line over from a poll still out (the battery
+// poll is not waited for) ends it without a time-out line, and neither it
+// nor the request after it waits for a quiet line; a poll the next tick
+// finds still out is noted, and the next request settles first. Either way
+// the poll has ended: the battery, unanswered, is no longer current.
+TEST_F(LiveFixture, APollTakenOverByARequestEndsWithoutATimeOut)
+{
+    struct Case {
+        const char* name;
+        bool tickFindsItOut;
+        int timeOutLines;
+        bool settles;
+    } cases[] = {
+        {"a request takes the poll over", false, 0, false},
+        {"the next tick finds it out", true, 1, true},
+    };
+    ctl->SetRunDensty(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake.ClearFaults();
+        ctl->DenstTick();
+        ASSERT_TRUE(WaitUntil([&] { return ctl->Status() == 6; }));
+        ASSERT_TRUE(Current(LiveReading::Battery));
+        const int linesBefore = TimeOutLines();
+
+        fake.AddFaultOn(Fault::Silence, "HB,R,", 1, -1);
+        fake.ClearFrames();
+        ctl->DenstTick();
+        ASSERT_EQ(ctl->Status(), 4);
+        if (c.tickFindsItOut)
+            ctl->DenstTick();
+
+        bool settled = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] { settled = settled || ctl->Settling(); });
+        watch.start(1);
+        EXPECT_TRUE(ctl->GetLatestHistory(&inst));
+        EXPECT_TRUE(ctl->GetLatestHistory(&inst));
+        watch.stop();
+        EXPECT_EQ(TimeOutLines() - linesBefore, c.timeOutLines);
+        EXPECT_EQ(settled, c.settles);
+        EXPECT_FALSE(Current(LiveReading::Battery));
+        EXPECT_EQ(fake.Commands(), kOneTick + QList<QByteArray>(2, "SO,R,"));
+    }
+}
+
 // After a failed or cancelled request the polls go on as after a done one,
 // once the line is quiet; a failed poll is no current reading.
 TEST_F(LiveFixture, PollsResumeAfterAFailedOrCancelledRequest)

@@ -257,16 +257,31 @@ TEST_F(ParseTest, LiveReadingsAndCalibrationAnswers)
     EXPECT_TRUE(Parse(QByteArray("XC,C,\x07" "x")));
 }
 
+// A connection that begins marks the bound instrument's information as not
+// read over it, at once: a reading answered before the host hears of the
+// connection (OnConnect is queued) stands under no gas of the instrument
+// connected before. A connect answer on the same connection changes
+// nothing of it.
 TEST_F(ParseTest, ConnectAnswer)
 {
     QSignalSpy connected(&ctl, &QvifPort::OnConnect);
+    inst.SetCommFlags(-1); // read over the connection before
     EXPECT_FALSE(Parse("RC,R,KV-9"));
     EXPECT_EQ(ctl.RCName(), QString());
+    EXPECT_EQ(inst.CommFlags(), -1);
     ASSERT_TRUE(Parse("RC,R,KV-3 "));
     EXPECT_EQ(ctl.RCName(), QStringLiteral("KV-3"));
     EXPECT_EQ(ctl.LinkState(), 3);
+    EXPECT_EQ(inst.CommFlags(), 0);
+    ASSERT_TRUE(Parse("DN,R,00C8,0010"));
+    EXPECT_FLOAT_EQ(inst.LimitValue(0), -101.0f);
+    EXPECT_FLOAT_EQ(inst.LimitValue(1), -101.0f);
+    EXPECT_EQ(connected.count(), 0);
+
+    inst.SetCommFlags(-1); // its information read
     ASSERT_TRUE(Parse("RC,R,KV-4"));
     EXPECT_EQ(ctl.RCName(), QStringLiteral("KV-4"));
+    EXPECT_EQ(inst.CommFlags(), -1);
     QCoreApplication::processEvents();
     EXPECT_EQ(connected.count(), 1); // once per connection, queued
     ASSERT_TRUE(Parse("IN,R,SN1"));

@@ -346,35 +346,71 @@ TEST_F(MainWindowTest, SettingsFileValuesReachTheWindowAndTheControl)
     EXPECT_FALSE(QFileInfo::exists(home.file(QStringLiteral("SerialLog.log"))));
 }
 
-// Started maximised from the settings file, the window keeps centred
-// restored bounds; placed before its frame was known, they reach past the
-// screen once framed, so restoring it centres it inside the screen, frame
-// included, where an activation then leaves it.
-TEST_F(MainWindowTest, MaximisedWindowRestoresCentredInsideTheScreen)
+// The settings file's "Size Values" hold the window's outer size, frame
+// included (the offscreen platform's frame is 2 pixels wide), and its
+// state: written and read back the same way, the window comes back at the
+// same size start after start, centred, and one closed maximised comes back
+// maximised and restores to the size it had before, centred as a normal
+// start. A size larger than the area, as an older version wrote, is capped
+// at the first start and kept from then on.
+TEST_F(MainWindowTest, TheSizeTheUserLeavesIsTheSizeTheyGetBack)
 {
-    WriteFile(home.file(QStringLiteral("Pelkar.ini")), "Size Values\t2\t12000\t9000\r\n");
-    frmMain& w = MakeWindow();
-    w.Form_Load();
-    EXPECT_EQ(w.WindowState(), 2);
-    w.show();
-    EXPECT_TRUE(w.isMaximized());
-    const QRect normal = w.normalGeometry();
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    EXPECT_NEAR(w.Twips(normal.width()), 12000, 15);
-    EXPECT_NEAR(normal.center().x(), screen.center().x(), 2);
-    EXPECT_NEAR(normal.center().y(), screen.center().y(), 2);
-
-    SettlePlacement();
-    w.setWindowState(Qt::WindowNoState);
-    SettlePlacement();
-    const QRect restored = w.frameGeometry();
-    EXPECT_TRUE(AvailableArea(&w).contains(restored));
-    EXPECT_NEAR(restored.center().x(), screen.center().x(), 2);
-    EXPECT_NEAR(restored.center().y(), screen.center().y(), 2);
-    QEvent activate(QEvent::WindowActivate);
-    QCoreApplication::sendEvent(&w, &activate);
-    SettlePlacement();
-    EXPECT_EQ(w.frameGeometry(), restored);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    ScreenAreaGuard guard(screen);
+    struct Case {
+        const char* name;
+        int state;
+        QSize stored;   // twips, as the file holds them
+        QSize expected; // twips, as every start writes them back
+    };
+    const Case cases[] = {
+        {"normal", 0, QSize(12000, 9000), QSize(12000, 9000)},
+        {"maximised", 2, QSize(12000, 9000), QSize(12000, 9000)},
+        {"normal, larger than the area: capped once", 0, QSize(15360, 13000), QSize(12000, 12000)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(home.file(QStringLiteral("Pelkar.ini")), QStringLiteral("Execute Count\t5\r\nSize Values\t%1\t%2\t%3\r\n")
+                                                               .arg(c.state)
+                                                               .arg(c.stored.width())
+                                                               .arg(c.stored.height())
+                                                               .toUtf8());
+        for (int start = 1; start <= 5; ++start) {
+            SCOPED_TRACE(start);
+            window.reset();
+            frmMain& w = MakeWindow();
+            w.Form_Load();
+            w.show();
+            SettlePlacement();
+            const QSize outer(w.Px(c.expected.width()), w.Px(c.expected.height()));
+            EXPECT_EQ(w.isMaximized(), c.state == 2);
+            // Restored after the last start: the size it had before, centred
+            // as a normal start (the offscreen platform restores a window
+            // shown maximised a frame's width off where it was given).
+            const bool restored = c.state == 2 && start == 5;
+            if (restored) {
+                w.setWindowState(Qt::WindowNoState);
+                SettlePlacement();
+            }
+            if (!w.isMaximized()) {
+                EXPECT_EQ(w.frameGeometry().size(), outer);
+                EXPECT_NEAR(w.frameGeometry().center().x(), screen.center().x(), restored ? 2 : 1);
+                EXPECT_NEAR(w.frameGeometry().center().y(), screen.center().y(), restored ? 2 : 1);
+                const QRect placed = w.frameGeometry();
+                QEvent activate(QEvent::WindowActivate);
+                QCoreApplication::sendEvent(&w, &activate);
+                SettlePlacement();
+                EXPECT_EQ(w.frameGeometry(), placed) << "moved on activation";
+            }
+            EXPECT_TRUE(w.SaveAppSettings().isEmpty());
+            const QString written = QStringLiteral("Size Values\t%1\t%2\t%3")
+                                        .arg(restored ? 0 : c.state)
+                                        .arg(c.expected.width())
+                                        .arg(c.expected.height());
+            const QString file = QString::fromUtf8(ReadFile(home.file(QStringLiteral("Pelkar.ini"))));
+            EXPECT_TRUE(file.contains(written)) << file.toStdString();
+        }
+    }
 }
 
 // The main window and the Data View window in a display font: at their

@@ -508,6 +508,47 @@ TEST_F(LinkedSettings, AfterAResetTheReadingsWaitForTheInformation)
     p.cmdCal_Click(2);
 }
 
+// The line drops and comes back with another instrument at it, and a round
+// of polls is answered before the window hears of the connection (its
+// OnConnect handler runs queued): the readings stand under no gas of the
+// instrument read before, so the cells show "-----", not a value under its
+// gas's label.
+TEST_F(LinkedSettings, AReconnectAnsweredBeforeTheWindowHearsOfItShowsNoGas)
+{
+    SettingsPanel& p = Connected();
+    p.cmdOption_Click(2);
+    control->SetDenstInterval(3600 * 1000); // the test ticks
+    ASSERT_EQ(Round(p).mid(0, 2), (QStringList{"0.0", "20.9"}));
+
+    fake.CutLine();
+    ASSERT_TRUE(WaitFor([&] { return !control->PortOpen(); }));
+    FakeGas& gas = fake.State().gas[0];
+    gas.name = QStringLiteral("H2S");
+    gas.fullScale = QStringLiteral("   30");
+    gas.reading = 1.5f;
+
+    // The window's handler is held back until a round was answered.
+    DownloadPanel& down = window->Download();
+    ASSERT_TRUE(QObject::disconnect(control.get(), &QvifPort::OnConnect, &down, &DownloadPanel::uclQvport_OnConnect));
+    QStringList beforeTheWindowHeard;
+    QObject::connect(
+        control.get(), &QvifPort::OnConnect, &down,
+        [&] {
+            beforeTheWindowHeard = Round(p);
+            down.uclQvport_OnConnect();
+        },
+        Qt::QueuedConnection);
+    // The converter is back (at another device): the port is opened again
+    // and the probe connects.
+    ASSERT_TRUE(fake.OpenPty());
+    control->SetDevicePath(fake.DevicePath());
+    control->SetPortOpen(true);
+    ASSERT_TRUE(WaitFor([&] { return down.cmdDown(0)->isEnabled(); })) << SerialLog().toStdString();
+    EXPECT_EQ(beforeTheWindowHeard.mid(0, 2), (QStringList{"-----", "-----"}));
+    EXPECT_EQ(Values(p).mid(0, 2), (QStringList{"-----", "-----"}));
+    p.cmdCal_Click(2);
+}
+
 // Poll by poll: a reading is shown on the poll that brought it (the first
 // after opening, the first after a missed poll) and blank from the moment it
 // stops being current (a missed poll, a zero) until the next answer; the

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
@@ -114,9 +115,33 @@ QMargins WindowFrame(const QWidget* window)
     return {};
 }
 
+namespace {
+
+int& RestoresAwaitedCount()
+{
+    static int count = 0;
+    return count;
+}
+
+// The states in which the window system keeps the window's bounds for
+// itself.
+constexpr Qt::WindowStates kNotNormal = kSystemBounds | Qt::WindowMinimized;
+
+} // namespace
+
+int RestoresAwaited()
+{
+    return RestoresAwaitedCount();
+}
+
 ScreenPlacement::ScreenPlacement(MinimumClient minimum, FrameOf frameOf)
     : m_minimum(std::move(minimum)), m_frameOf(std::move(frameOf))
 {
+}
+
+ScreenPlacement::~ScreenPlacement()
+{
+    StopAwaiting();
 }
 
 void ScreenPlacement::Centre(QWidget* window, QSize outer)
@@ -124,8 +149,11 @@ void ScreenPlacement::Centre(QWidget* window, QSize outer)
     const QRect area = AvailableArea(window);
     m_frame = m_frameOf(window);
     // The smallest size first: the window system holds a window to it.
-    SetMinimum(window, area, m_frame);
-    window->setGeometry(PlaceWindow(area, m_frame, outer.shrunkBy(m_frame), window->minimumSize()));
+    ApplyMinimum(window);
+    const QRect client = PlaceWindow(area, m_frame, outer.shrunkBy(m_frame), window->minimumSize());
+    window->setGeometry(client);
+    m_normal = client;
+    m_outerGiven = true;
 }
 
 void ScreenPlacement::WindowEvent(QWidget* window, const QEvent* event)
@@ -133,13 +161,16 @@ void ScreenPlacement::WindowEvent(QWidget* window, const QEvent* event)
     switch (event->type()) {
     case QEvent::Show:
         // Shown by the program: its bounds are the ones it gave.
+        m_restoring = false;
+        StopAwaiting();
         Check(window);
         return;
     case QEvent::WindowStateChange: {
         const Qt::WindowStates was = static_cast<const QWindowStateChangeEvent*>(event)->oldState();
-        if (window->isVisible() && (was & kSystemBounds)
-            && !(window->windowState() & (kSystemBounds | Qt::WindowMinimized)))
+        if (window->isVisible() && (was & kSystemBounds) && !(window->windowState() & kNotNormal)) {
             m_restoring = true;
+            AwaitQuiet(window);
+        }
         m_lastMove.reset();
         break;
     }
@@ -148,13 +179,44 @@ void ScreenPlacement::WindowEvent(QWidget* window, const QEvent* event)
         break;
     case QEvent::Move:
     case QEvent::Resize:
+        // A restore is still arriving while the window system moves it.
+        if (m_restoring)
+            AwaitQuiet(window);
         break;
     default:
         return;
     }
-    if (window->isVisible() && (window->windowState() & kSystemBounds))
-        m_maximised = Seen{window->geometry(), m_frameOf(window)};
     CheckLater(window);
+}
+
+QSize ScreenPlacement::NormalFrameSize(const QWidget* window) const
+{
+    if (window->isVisible() && !(window->windowState() & kNotNormal)) {
+        const QMargins frame = m_frameOf(window);
+        return window->size().grownBy(frame.isNull() ? m_frame : frame);
+    }
+    return (m_normal ? m_normal->size() : window->size()).grownBy(m_frame);
+}
+
+void ScreenPlacement::SetNormalFrameSize(QWidget* window, QSize outer)
+{
+    const bool shown = window->isVisible();
+    if (shown && (window->windowState() & kNotNormal))
+        return;
+    if (!shown)
+        m_frame = m_frameOf(window);
+    const QSize client = outer.shrunkBy(m_frame).expandedTo(QSize(1, 1));
+    m_normal = QRect(window->geometry().topLeft(), client);
+    m_outerGiven = true;
+    window->resize(client);
+}
+
+QSize ScreenPlacement::ApplyMinimum(QWidget* window)
+{
+    const QSize minimum = m_minimum(m_frame).boundedTo(ClientRoom(AvailableArea(window), m_frame));
+    if (window->minimumSize() != minimum)
+        window->setMinimumSize(minimum);
+    return minimum;
 }
 
 void ScreenPlacement::CheckLater(QWidget* window)
@@ -171,41 +233,86 @@ void ScreenPlacement::CheckLater(QWidget* window)
         Qt::QueuedConnection);
 }
 
-void ScreenPlacement::Check(QWidget* window)
+void ScreenPlacement::AwaitQuiet(QWidget* window)
+{
+    if (!m_quiet) {
+        m_quiet = std::make_unique<QTimer>();
+        m_quiet->setSingleShot(true);
+        m_quiet->setInterval(kRestoreQuietMs);
+        QObject::connect(m_quiet.get(), &QTimer::timeout, window, [this, window] {
+            StopAwaiting();
+            Check(window, true);
+        });
+    }
+    if (!m_awaiting) {
+        m_awaiting = true;
+        ++RestoresAwaitedCount();
+    }
+    m_quiet->start();
+}
+
+void ScreenPlacement::StopAwaiting()
+{
+    if (!m_awaiting)
+        return;
+    m_awaiting = false;
+    --RestoresAwaitedCount();
+    m_quiet->stop();
+}
+
+void ScreenPlacement::Check(QWidget* window, bool quiet)
 {
     const Qt::WindowStates state = window->windowState();
     if (!window->isVisible() || (state & Qt::WindowMinimized))
         return;
-    const QMargins frame = m_frameOf(window);
     if (state & kSystemBounds) {
-        m_maximised = Seen{window->geometry(), frame};
+        // A window shown maximised is restored to the bounds it was given.
+        if (!m_normal && window->normalGeometry().isValid())
+            m_normal = window->normalGeometry();
         m_restoring = false;
+        StopAwaiting();
         return;
-    }
-    const QRect area = AvailableArea(window);
-    if (frame != m_frame) {
-        m_frame = frame;
-        SetMinimum(window, area, frame);
     }
     const QRect client = window->geometry();
-    QRect target;
+    const bool restored = m_restoring;
     if (m_restoring) {
-        // Still at its maximised bounds, which lie inside the area: the
-        // window system has yet to tell the bounds it restores.
-        if (m_maximised == Seen{client, frame} && area.contains(client.marginsAdded(frame)))
+        // A restore is whole once the window is back at its normal bounds;
+        // bounds between them and the maximised ones are a part of it (a
+        // move without its resize, or the other way round), and any other
+        // bounds count once the window system has fallen quiet.
+        if (!quiet && client != m_normal)
             return;
         m_restoring = false;
-        target = PlaceWindow(area, frame, client.size(), window->minimumSize(), client);
-    } else {
-        target = MoveInside(area, frame, client);
+        StopAwaiting();
     }
-    if (target == client || (m_lastMove && m_lastMove->from == client && m_lastMove->to == target))
+    const QRect area = AvailableArea(window);
+    // A framed window that reports no frame has not been told it yet.
+    QMargins frame = m_frameOf(window);
+    if (frame.isNull())
+        frame = m_frame;
+    if (m_outerGiven && m_normal && client.size() != m_normal->size())
+        m_outerGiven = false;
+    QRect wanted = client;
+    if (frame != m_frame) {
+        if (m_outerGiven) {
+            // The outer size the program gave is kept: the frame now known
+            // is taken out of the client. A window still where it was
+            // placed keeps its outer rectangle there.
+            const QPoint at = client.topLeft() == m_normal->topLeft()
+                                  ? client.topLeft() + QPoint(frame.left() - m_frame.left(), frame.top() - m_frame.top())
+                                  : client.topLeft();
+            wanted = QRect(at, client.size().grownBy(m_frame).shrunkBy(frame));
+        }
+        m_frame = frame;
+        ApplyMinimum(window);
+    }
+    const QRect target = restored ? PlaceWindow(area, frame, wanted.size(), window->minimumSize(), wanted)
+                                  : MoveInside(area, frame, wanted);
+    if (target == client || (m_lastMove && m_lastMove->from == client && m_lastMove->to == target)) {
+        m_normal = client;
         return;
+    }
     m_lastMove = Move{client, target};
+    m_normal = target;
     window->setGeometry(target);
-}
-
-void ScreenPlacement::SetMinimum(QWidget* window, const QRect& area, const QMargins& frame)
-{
-    window->setMinimumSize(m_minimum(frame).boundedTo(ClientRoom(area, frame)));
 }

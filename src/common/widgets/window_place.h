@@ -12,9 +12,11 @@
 #include <QSize>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QEvent;
+class QTimer;
 class QWidget;
 
 // The largest client size a window framed by `frame` has in `available`.
@@ -54,18 +56,38 @@ QMargins WindowFrame(const QWidget* window);
 // Before it is shown the window is centred with the best estimate of its
 // frame. Once shown, it learns its frame whenever the window system reports
 // or changes it (showing, moving, resizing, a change of state, activation)
-// and is moved only where it, framed, reaches past the area: by the least
-// move (MoveInside), or, as it leaves the maximised state, to the bounds it
-// is restored to where they fit and else centred once (PlaceWindow). A
-// maximised, minimised or full-screen window is left to the window system.
+// and is moved only where it, framed, reaches past the area, by the least
+// move (MoveInside). A maximised, minimised or full-screen window is left to
+// the window system.
+//
+// The program gives a window its outer size (the settings file's, the
+// size it centres it at): until the window system reports the frame, that
+// outer size is kept, so a frame learnt later is taken out of the client,
+// not added around it.
+//
+// A restore belongs to the window system: as a window leaves the maximised
+// state, it takes the bounds the window system restores and is moved only
+// where those, framed, do not lie inside the area (kept where they fit, else
+// centred once: PlaceWindow). A window manager may bring a restore as a
+// move and a resize in separate turns of the event loop, so the window is
+// judged only once the whole restore has arrived: when it is back at the
+// bounds it had in the normal state, or else once the window system has
+// been quiet for a while (kRestoreQuietMs).
 class ScreenPlacement {
 public:
+    // How long the window system must stay quiet before a restore that did
+    // not bring the window back to its normal bounds counts as whole.
+    static constexpr int kRestoreQuietMs = 300;
+
     // The smallest client size of the window inside a given frame.
     using MinimumClient = std::function<QSize(const QMargins& frame)>;
     // The frame the window system reports for the window (WindowFrame;
     // tests give frames a platform cannot simulate).
     using FrameOf = std::function<QMargins(const QWidget* window)>;
     explicit ScreenPlacement(MinimumClient minimum, FrameOf frameOf = WindowFrame);
+    ~ScreenPlacement();
+    ScreenPlacement(const ScreenPlacement&) = delete;
+    ScreenPlacement& operator=(const ScreenPlacement&) = delete;
 
     // Centres the window, not yet shown, at the outer size `outer` (frame
     // included), no smaller than its smallest size and no larger than the
@@ -78,30 +100,50 @@ public:
     // events and a change of state before the bounds it brings.
     void WindowEvent(QWidget* window, const QEvent* event);
 
+    // The outer size (frame included) of the window's normal bounds: the
+    // bounds it has in the normal state, or, while maximised or minimised,
+    // the ones it had before and is restored to.
+    QSize NormalFrameSize(const QWidget* window) const;
+    // Gives the window the outer size `outer` in its normal bounds, keeping
+    // their top left corner. A shown window that is maximised or minimised
+    // keeps the bounds the window system restores.
+    void SetNormalFrameSize(QWidget* window, QSize outer);
+    // Sets the window's smallest client size: the one it asks for (in the
+    // display font) within the frame of its normal state, capped by the room
+    // the area leaves; and returns it. The one place that sets it.
+    QSize ApplyMinimum(QWidget* window);
+
 private:
-    // What the window system showed of a window last seen maximised or full
-    // screen: its client rectangle and frame.
-    struct Seen {
-        QRect client;
-        QMargins frame;
-        bool operator==(const Seen&) const = default;
-    };
+    void CheckLater(QWidget* window);
+    void Check(QWidget* window, bool quiet = false);
+    void AwaitQuiet(QWidget* window);
+    void StopAwaiting();
+
+    MinimumClient m_minimum;
+    FrameOf m_frameOf;
+    // The frame of the normal state: the estimate until the window system
+    // reports one, then the last one it reported in that state.
+    QMargins m_frame;
+    // The client rectangle of the normal state: where the window was last
+    // placed or judged in it, and so where a window manager restores it.
+    std::optional<QRect> m_normal;
+    // The window has the outer size the program gave it (m_normal's size
+    // within m_frame); a frame reported later keeps that outer size.
+    bool m_outerGiven = false;
+    bool m_restoring = false;        // left the maximised state, not yet judged
+    bool m_checkPending = false;
+    // Waits for the window system to fall quiet during a restore.
+    std::unique_ptr<QTimer> m_quiet;
+    bool m_awaiting = false;
+    // The last move made; not asked again from the same place, so a window
+    // system that keeps the window where it was is not fought.
     struct Move {
         QRect from;
         QRect to;
     };
-
-    void CheckLater(QWidget* window);
-    void Check(QWidget* window);
-    void SetMinimum(QWidget* window, const QRect& area, const QMargins& frame);
-
-    MinimumClient m_minimum;
-    FrameOf m_frameOf;
-    QMargins m_frame;                // the frame last learnt in the normal state
-    std::optional<Seen> m_maximised; // the window as last seen maximised
-    bool m_restoring = false;        // left the maximised state, not yet placed
-    bool m_checkPending = false;
-    // The last move made; not asked again from the same place, so a window
-    // system that keeps the window where it was is not fought.
     std::optional<Move> m_lastMove;
 };
+
+// For tests: how many windows wait for the window system to fall quiet
+// before they judge a restore.
+int RestoresAwaited();
