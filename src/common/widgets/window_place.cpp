@@ -141,7 +141,7 @@ ScreenPlacement::ScreenPlacement(MinimumClient minimum, FrameOf frameOf)
 
 ScreenPlacement::~ScreenPlacement()
 {
-    StopAwaiting();
+    EndRestore();
 }
 
 void ScreenPlacement::Centre(QWidget* window, QSize outer)
@@ -161,16 +161,13 @@ void ScreenPlacement::WindowEvent(QWidget* window, const QEvent* event)
     switch (event->type()) {
     case QEvent::Show:
         // Shown by the program: its bounds are the ones it gave.
-        m_restoring = false;
-        StopAwaiting();
+        EndRestore();
         Check(window);
         return;
     case QEvent::WindowStateChange: {
         const Qt::WindowStates was = static_cast<const QWindowStateChangeEvent*>(event)->oldState();
-        if (window->isVisible() && (was & kSystemBounds) && !(window->windowState() & kNotNormal)) {
-            m_restoring = true;
-            AwaitQuiet(window);
-        }
+        if (window->isVisible() && (was & kSystemBounds) && !(window->windowState() & kNotNormal))
+            AwaitRestore(window);
         m_lastMove.reset();
         break;
     }
@@ -181,7 +178,7 @@ void ScreenPlacement::WindowEvent(QWidget* window, const QEvent* event)
     case QEvent::Resize:
         // A restore is still arriving while the window system moves it.
         if (m_restoring)
-            AwaitQuiet(window);
+            AwaitRestore(window);
         break;
     default:
         return;
@@ -191,10 +188,8 @@ void ScreenPlacement::WindowEvent(QWidget* window, const QEvent* event)
 
 QSize ScreenPlacement::NormalFrameSize(const QWidget* window) const
 {
-    if (window->isVisible() && !(window->windowState() & kNotNormal)) {
-        const QMargins frame = m_frameOf(window);
-        return window->size().grownBy(frame.isNull() ? m_frame : frame);
-    }
+    if (window->isVisible() && !(window->windowState() & kNotNormal))
+        return window->size().grownBy(FrameNow(window));
     return (m_normal ? m_normal->size() : window->size()).grownBy(m_frame);
 }
 
@@ -233,44 +228,52 @@ void ScreenPlacement::CheckLater(QWidget* window)
         Qt::QueuedConnection);
 }
 
-void ScreenPlacement::AwaitQuiet(QWidget* window)
+void ScreenPlacement::AwaitRestore(QWidget* window)
 {
     if (!m_quiet) {
         m_quiet = std::make_unique<QTimer>();
         m_quiet->setSingleShot(true);
         m_quiet->setInterval(kRestoreQuietMs);
-        QObject::connect(m_quiet.get(), &QTimer::timeout, window, [this, window] {
-            StopAwaiting();
-            Check(window, true);
-        });
+        QObject::connect(m_quiet.get(), &QTimer::timeout, window, [this, window] { Check(window, true); });
     }
-    if (!m_awaiting) {
-        m_awaiting = true;
+    if (!m_restoring) {
+        m_restoring = true;
         ++RestoresAwaitedCount();
     }
     m_quiet->start();
 }
 
-void ScreenPlacement::StopAwaiting()
+void ScreenPlacement::EndRestore()
 {
-    if (!m_awaiting)
+    if (!m_restoring)
         return;
-    m_awaiting = false;
+    m_restoring = false;
     --RestoresAwaitedCount();
     m_quiet->stop();
+}
+
+QMargins ScreenPlacement::FrameNow(const QWidget* window) const
+{
+    // A framed window that reports no frame has not been told it yet.
+    const QMargins frame = m_frameOf(window);
+    return frame.isNull() ? m_frame : frame;
 }
 
 void ScreenPlacement::Check(QWidget* window, bool quiet)
 {
     const Qt::WindowStates state = window->windowState();
-    if (!window->isVisible() || (state & Qt::WindowMinimized))
+    if (!window->isVisible() || (state & Qt::WindowMinimized)) {
+        // A restore the window system left unfinished while the window
+        // went out of sight is not judged any more.
+        if (quiet)
+            EndRestore();
         return;
+    }
     if (state & kSystemBounds) {
         // A window shown maximised is restored to the bounds it was given.
         if (!m_normal && window->normalGeometry().isValid())
             m_normal = window->normalGeometry();
-        m_restoring = false;
-        StopAwaiting();
+        EndRestore();
         return;
     }
     const QRect client = window->geometry();
@@ -282,14 +285,10 @@ void ScreenPlacement::Check(QWidget* window, bool quiet)
         // bounds count once the window system has fallen quiet.
         if (!quiet && client != m_normal)
             return;
-        m_restoring = false;
-        StopAwaiting();
+        EndRestore();
     }
     const QRect area = AvailableArea(window);
-    // A framed window that reports no frame has not been told it yet.
-    QMargins frame = m_frameOf(window);
-    if (frame.isNull())
-        frame = m_frame;
+    const QMargins frame = FrameNow(window);
     if (m_outerGiven && m_normal && client.size() != m_normal->size())
         m_outerGiven = false;
     QRect wanted = client;

@@ -115,9 +115,16 @@ public:
 
 private:
     void CheckLater(QWidget* window);
+    // Judges the window; `quiet` once the window system has been quiet for
+    // kRestoreQuietMs during a restore.
     void Check(QWidget* window, bool quiet = false);
-    void AwaitQuiet(QWidget* window);
-    void StopAwaiting();
+    // A restore starts, or goes on arriving: it is judged once whole, or
+    // once the window system has been quiet (the timer starts again).
+    void AwaitRestore(QWidget* window);
+    void EndRestore();
+    // The frame the window system reports, or the one known for the normal
+    // state while it reports none (it has not framed the window yet).
+    QMargins FrameNow(const QWidget* window) const;
 
     MinimumClient m_minimum;
     FrameOf m_frameOf;
@@ -130,11 +137,11 @@ private:
     // The window has the outer size the program gave it (m_normal's size
     // within m_frame); a frame reported later keeps that outer size.
     bool m_outerGiven = false;
-    bool m_restoring = false;        // left the maximised state, not yet judged
-    bool m_checkPending = false;
-    // Waits for the window system to fall quiet during a restore.
+    // Left the maximised state, not yet judged: the timer runs meanwhile,
+    // so the window system falling quiet judges it.
+    bool m_restoring = false;
     std::unique_ptr<QTimer> m_quiet;
-    bool m_awaiting = false;
+    bool m_checkPending = false;
     // The last move made; not asked again from the same place, so a window
     // system that keeps the window where it was is not fought.
     struct Move {
