@@ -4,6 +4,7 @@
 // and what a Cancel or a failure leaves behind: nothing of it reaches the
 // commands and live readings after it.
 #include "common/widgets/grid_writer.h"
+#include "common/widgets/shape_lamp.h"
 #include "download_fixture.h"
 #include "fake_records.h"
 #include "linked_window_fixture.h"
@@ -520,30 +521,40 @@ TEST_F(LinkedSettings, AReconnectAnsweredBeforeTheWindowHearsOfItShowsNoGas)
     control->SetDenstInterval(3600 * 1000); // the test ticks
     ASSERT_EQ(Round(p).mid(0, 2), (QStringList{"0.0", "20.9"}));
 
+    // The line is cut, and the window has heard of it: the port lamp shows
+    // the loss (the lost port is told after the disconnection) and the
+    // Download button is disabled.
+    DownloadPanel& down = window->Download();
     fake.CutLine();
-    ASSERT_TRUE(WaitFor([&] { return !control->PortOpen(); }));
+    ASSERT_TRUE(WaitFor([&] {
+        const ShapeLamp* lamp = down.shpStatus(0);
+        return !control->PortOpen() && lamp->FillColor() == down.LampErrorColor[0]
+               && lamp->BorderColor() == down.LampErrorColor[1] && !down.cmdDown(0)->isEnabled();
+    }));
     FakeGas& gas = fake.State().gas[0];
     gas.name = QStringLiteral("H2S");
     gas.fullScale = QStringLiteral("   30");
     gas.reading = 1.5f;
 
     // The window's handler is held back until a round was answered.
-    DownloadPanel& down = window->Download();
     ASSERT_TRUE(QObject::disconnect(control.get(), &QvifPort::OnConnect, &down, &DownloadPanel::uclQvport_OnConnect));
     QStringList beforeTheWindowHeard;
+    bool heard = false;
     QObject::connect(
         control.get(), &QvifPort::OnConnect, &down,
         [&] {
             beforeTheWindowHeard = Round(p);
             down.uclQvport_OnConnect();
+            heard = true;
         },
         Qt::QueuedConnection);
     // The converter is back (at another device): the port is opened again
-    // and the probe connects.
+    // and the probe connects; the test goes on once the window has heard
+    // of the new connection.
     ASSERT_TRUE(fake.OpenPty());
     control->SetDevicePath(fake.DevicePath());
     control->SetPortOpen(true);
-    ASSERT_TRUE(WaitFor([&] { return down.cmdDown(0)->isEnabled(); })) << SerialLog().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return heard && down.cmdDown(0)->isEnabled(); })) << SerialLog().toStdString();
     EXPECT_EQ(beforeTheWindowHeard.mid(0, 2), (QStringList{"-----", "-----"}));
     EXPECT_EQ(Values(p).mid(0, 2), (QStringList{"-----", "-----"}));
     p.cmdCal_Click(2);

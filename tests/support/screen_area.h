@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QRect>
 #include <QTimer>
 
 #include <ostream>
@@ -13,7 +14,6 @@ inline void PrintTo(const QRect& r, std::ostream* os)
 {
     *os << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height();
 }
-#include <QRect>
 
 // The available area every window takes as its screen's for the lifetime of
 // the guard (the offscreen platform's screen has no desktop panel and is
