@@ -101,6 +101,13 @@ class PlacedWindow : public QWidget {
 public:
     std::optional<QMargins> reported;
     bool placing = true;
+    // A window system that refuses every move away from these bounds: it
+    // answers each by putting the window back in a later turn, before the
+    // placement hears of the move (`answersFirst`) or after. `refused`
+    // counts the moves it answered so.
+    std::optional<QRect> keptAt;
+    bool answersFirst = false;
+    int refused = 0;
     // The smallest outer size is 310 x 230 pixels; the client's is that
     // less the frame.
     static QSize Least(const QMargins& frame) { return QSize(310, 230).shrunkBy(frame); }
@@ -110,10 +117,31 @@ public:
 protected:
     bool event(QEvent* e) override
     {
+        const bool refuse = (e->type() == QEvent::Move || e->type() == QEvent::Resize) && keptAt
+                            && geometry() != *keptAt && !m_answerDue;
+        if (refuse && answersFirst)
+            Refuse();
         if (placing)
             placement.WindowEvent(this, e);
+        if (refuse && !answersFirst)
+            Refuse();
         return QWidget::event(e);
     }
+
+private:
+    void Refuse()
+    {
+        ++refused;
+        m_answerDue = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_answerDue = false;
+                setGeometry(*keptAt);
+            },
+            Qt::QueuedConnection);
+    }
+    bool m_answerDue = false;
 };
 
 // Lets the window system deliver what it has queued, and the windows answer,
@@ -232,11 +260,12 @@ TEST(WindowFrame, AnotherShownWindowsFrameElseNone)
 // resize in separate turns of the event loop (in either order), and may
 // report the normal state's frame later still. The window is judged only
 // once the whole restore has arrived: it ends at the bounds the window
-// manager restored wherever they fit, and is not moved between the pieces.
-// A window started maximised is restored to the bounds a normal start
-// gives. The offscreen platform restores in one step, so the test makes the
-// window system's own restored bounds the maximised ones and brings the move
-// and the resize after them.
+// manager restored wherever they fit, else at its normal bounds where those
+// fit (a window manager may restore the maximised bounds), else centred
+// once; and it is not moved between the pieces. A window started maximised
+// is restored to the bounds a normal start gives. The offscreen platform
+// restores in one step, so the test makes the window system's own restored
+// bounds the maximised ones and brings the move and the resize after them.
 TEST(ScreenPlacement, ARestoreIsJudgedOnlyOnceItHasWhollyArrived)
 {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
@@ -259,26 +288,39 @@ TEST(ScreenPlacement, ARestoreIsJudgedOnlyOnceItHasWhollyArrived)
     }
 
     enum class Order { MoveFirst, ResizeFirst };
+    // Where the window manager restores: where the window was, unless the
+    // case says elsewhere or to the maximised bounds.
+    const std::optional<QRect> toMaximised = QRect();
+    // A desktop panel that appears while the window is maximised leaves
+    // room that `before` no longer fits in.
+    const QRect panelled(0, 0, 800, 500);
     struct Case {
         const char* name;
         bool startMaximised;             // started maximised at startOuter, else shown at `before`
         Order order;
-        std::optional<QRect> restoredTo; // where the window manager restores, else where it was
+        std::optional<QRect> restoredTo; // where the window manager restores (toMaximised), else where it was
         bool lateFrame;                  // the normal frame is reported after the restore
         std::optional<QRect> expected;   // else where it was restored to
+        std::optional<QRect> areaLater;  // the available area from the maximised state on
     };
     const Case cases[] = {
-        {"moved, then resized: back where it was", false, Order::MoveFirst, {}, false, {}},
-        {"resized, then moved: back where it was", false, Order::ResizeFirst, {}, false, {}},
-        {"the normal frame reported late: back where it was", false, Order::MoveFirst, {}, true, {}},
+        {"moved, then resized: back where it was", false, Order::MoveFirst, {}, false, {}, {}},
+        {"resized, then moved: back where it was", false, Order::ResizeFirst, {}, false, {}, {}},
+        {"the normal frame reported late: back where it was", false, Order::MoveFirst, {}, true, {}, {}},
         {"restored elsewhere inside the screen: kept there", false, Order::ResizeFirst, QRect(40, 300, 560, 400),
-         false, {}},
-        {"restored past the screen: centred once, after the whole restore", false, Order::MoveFirst,
-         QRect(500, 600, 560, 400), false, QRect(120, 207, 560, 400)},
+         false, {}, {}},
+        {"restored past the screen: back where it was, after the whole restore", false, Order::MoveFirst,
+         QRect(500, 600, 560, 400), false, before, {}},
+        {"restored to the maximised bounds: back where it was", false, Order::ResizeFirst, toMaximised, false, before,
+         {}},
+        {"restored past the screen, where it was no longer fits: centred once", false, Order::MoveFirst,
+         QRect(500, 600, 560, 400), false, QRect(120, 57, 560, 400), panelled},
         {"started maximised, moved then resized: the bounds of a normal start", true, Order::MoveFirst, {}, false,
-         normalStart},
+         normalStart, {}},
         {"started maximised, resized then moved: the bounds of a normal start", true, Order::ResizeFirst, {}, false,
-         normalStart},
+         normalStart, {}},
+        {"started maximised, restored to the maximised bounds: the bounds of a normal start", true, Order::MoveFirst,
+         toMaximised, false, normalStart, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -296,7 +338,6 @@ TEST(ScreenPlacement, ARestoreIsJudgedOnlyOnceItHasWhollyArrived)
         // the normal state (the ones a maximised start was given).
         const QRect normal = c.startMaximised ? w.normalGeometry() : w.geometry();
         ASSERT_EQ(normal, c.startMaximised ? PlaceWindow(screen, {}, startOuter, {}) : before);
-        const QRect restored = c.restoredTo.value_or(normal);
 
         // Maximised; the window system's own restore made to leave it there.
         if (!c.startMaximised)
@@ -304,6 +345,10 @@ TEST(ScreenPlacement, ARestoreIsJudgedOnlyOnceItHasWhollyArrived)
         SettlePlacement();
         ASSERT_TRUE(w.isMaximized());
         const QRect maximised = w.geometry();
+        const QRect restored = c.restoredTo == toMaximised ? maximised : c.restoredTo.value_or(normal);
+        if (c.areaLater)
+            SetAvailableArea(*c.areaLater);
+        const QRect areaNow = AvailableArea(&w);
         w.placing = false;
         w.setWindowState(Qt::WindowNoState);
         Turns();
@@ -342,11 +387,64 @@ TEST(ScreenPlacement, ARestoreIsJudgedOnlyOnceItHasWhollyArrived)
         const QRect expected = c.expected.value_or(restored);
         EXPECT_EQ(w.geometry(), expected);
         const QMargins frame = w.reported ? *w.reported : WindowFrame(&w);
-        EXPECT_TRUE(screen.contains(w.geometry().marginsAdded(frame)));
+        EXPECT_TRUE(areaNow.contains(w.geometry().marginsAdded(frame)));
         EXPECT_EQ(w.minimumSize(), PlacedWindow::Least(frame)) << "the smallest size in the normal state's frame";
         QEvent activate(QEvent::WindowActivate);
         QCoreApplication::sendEvent(&w, &activate);
         SettlePlacement();
         EXPECT_EQ(w.geometry(), expected) << "moved on activation";
+        SetAvailableArea(screen);
+    }
+}
+
+// The user drags a window past the edges again and again, each time from
+// elsewhere: it is brought inside by the least move every time. A window
+// system that refuses the move (it keeps the window where the user left
+// it) is asked once for each drag, not fought, whether its answer comes
+// before the window looks again or after.
+TEST(ScreenPlacement, AWindowDraggedPastAnEdgeIsBroughtInsideEveryTime)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_EQ(screen, QRect(0, 0, 800, 800)) << "the offscreen platform's screen";
+    ScreenAreaGuard area(screen);
+    const QRect past(500, 600, 600, 400);
+    const QRect broughtIn(198, 398, 600, 400);
+    struct Drag {
+        const char* name;
+        QRect to;
+        QRect expected; // where an accepting window system leaves it
+    };
+    const Drag drags[] = {
+        {"past the right and bottom edges", past, broughtIn},
+        {"back inside", QRect(50, 60, 600, 400), QRect(50, 60, 600, 400)},
+        {"to the same spot past the edges", past, broughtIn},
+        {"elsewhere inside", QRect(150, 250, 600, 400), QRect(150, 250, 600, 400)},
+        {"to the same spot again", past, broughtIn},
+        // (Past the right and bottom edges only: the offscreen platform
+        // itself keeps a frame from the left and top ones.)
+        {"past the bottom edge", QRect(120, 700, 600, 400), QRect(120, 398, 600, 400)},
+        {"to the first spot again", past, broughtIn},
+    };
+    enum class System { Accepts, RefusesAnsweringFirst, RefusesAnsweringAfter };
+    for (const System system : {System::Accepts, System::RefusesAnsweringFirst, System::RefusesAnsweringAfter}) {
+        const bool refuses = system != System::Accepts;
+        PlacedWindow w;
+        w.answersFirst = system == System::RefusesAnsweringFirst;
+        w.setGeometry(100, 100, 600, 400);
+        w.show();
+        SettlePlacement();
+        for (const Drag& d : drags) {
+            SCOPED_TRACE(::testing::Message() << "window system " << static_cast<int>(system) << ", " << d.name);
+            const int refusedBefore = w.refused;
+            if (refuses)
+                w.keptAt = d.to; // the window system's own move
+            w.setGeometry(d.to);
+            SettlePlacement();
+            Turns();
+            EXPECT_EQ(w.geometry(), refuses ? d.to : d.expected);
+            if (refuses) {
+                EXPECT_EQ(w.refused - refusedBefore, d.expected == d.to ? 0 : 1) << "moves asked";
+            }
+        }
     }
 }

@@ -48,14 +48,20 @@ QSize ClientRoom(const QRect& available, const QMargins& frame)
                  std::max(0, available.height() - frame.top() - frame.bottom()));
 }
 
+bool FitsInside(const QRect& available, const QMargins& frame, QSize minimum, const QRect& client)
+{
+    const QSize least = minimum.boundedTo(ClientRoom(available, frame));
+    return client.width() >= least.width() && client.height() >= least.height()
+           && available.contains(client.marginsAdded(frame));
+}
+
 QRect PlaceWindow(const QRect& available, const QMargins& frame, QSize wanted, QSize minimum,
                   const std::optional<QRect>& stored)
 {
+    if (stored && FitsInside(available, frame, minimum, *stored))
+        return *stored;
     const QSize room = ClientRoom(available, frame);
     const QSize least = minimum.boundedTo(room);
-    if (stored && stored->width() >= least.width() && stored->height() >= least.height()
-        && available.contains(stored->marginsAdded(frame)))
-        return *stored;
     const QSize size = (stored ? stored->size() : wanted).expandedTo(least).boundedTo(room);
     const QSize outer = size.grownBy(frame);
     const QPoint at(available.left() + (available.width() - outer.width()) / 2 + frame.left(),
@@ -270,9 +276,11 @@ void ScreenPlacement::Check(QWidget* window, bool quiet)
         return;
     }
     if (state & kSystemBounds) {
-        // A window shown maximised is restored to the bounds it was given.
+        // The bounds a window shown maximised was given are its normal
+        // bounds, taken where a restore brings bounds that do not fit.
         if (!m_normal && window->normalGeometry().isValid())
             m_normal = window->normalGeometry();
+        m_maximised = window->geometry();
         EndRestore();
         return;
     }
@@ -289,24 +297,47 @@ void ScreenPlacement::Check(QWidget* window, bool quiet)
     }
     const QRect area = AvailableArea(window);
     const QMargins frame = FrameNow(window);
+    // The normal bounds, where the window was last placed or judged, in the
+    // frame now known: the outer size the program gave is kept, so a frame
+    // learnt later is taken out of the client and the outer rectangle stays
+    // where it was.
+    std::optional<QRect> normal = m_normal;
+    if (normal && m_outerGiven)
+        normal = normal->marginsAdded(m_frame).marginsRemoved(frame);
+    const bool outerWasGiven = m_outerGiven;
     if (m_outerGiven && m_normal && client.size() != m_normal->size())
         m_outerGiven = false;
     QRect wanted = client;
     if (frame != m_frame) {
-        if (m_outerGiven) {
-            // The outer size the program gave is kept: the frame now known
-            // is taken out of the client. A window still where it was
-            // placed keeps its outer rectangle there.
-            const QPoint at = client.topLeft() == m_normal->topLeft()
-                                  ? client.topLeft() + QPoint(frame.left() - m_frame.left(), frame.top() - m_frame.top())
-                                  : client.topLeft();
-            wanted = QRect(at, client.size().grownBy(m_frame).shrunkBy(frame));
-        }
+        // A window still where it was placed keeps its outer rectangle
+        // there; one moved since keeps its outer size.
+        if (m_outerGiven)
+            wanted = client.topLeft() == m_normal->topLeft() ? *normal : QRect(client.topLeft(), normal->size());
         m_frame = frame;
         ApplyMinimum(window);
     }
-    const QRect target = restored ? PlaceWindow(area, frame, wanted.size(), window->minimumSize(), wanted)
-                                  : MoveInside(area, frame, wanted);
+    QRect target;
+    if (!restored) {
+        target = MoveInside(area, frame, wanted);
+    } else if ((client == m_maximised || !FitsInside(area, frame, window->minimumSize(), wanted)) && normal
+               && FitsInside(area, frame, window->minimumSize(), *normal)) {
+        // A window manager may restore a window it mapped maximised to the
+        // maximised bounds, which then bring nothing back, or do not fit in
+        // the normal state's frame: the window takes its normal bounds
+        // instead, where it was or centred at its size.
+        target = *normal;
+        m_outerGiven = outerWasGiven;
+    } else {
+        // Restored bounds that fit are kept; where neither they nor the
+        // normal bounds fit, the window is centred once.
+        target = PlaceWindow(area, frame, wanted.size(), window->minimumSize(), wanted);
+    }
+    // The last move is remembered only while the window stays at the bounds
+    // it was moved from or to: a window system that puts it back where it
+    // was is not fought. Seen anywhere else, it has been moved since (the
+    // user drags it), and it is brought inside again wherever it goes.
+    if (m_lastMove && client != m_lastMove->from && client != m_lastMove->to)
+        m_lastMove.reset();
     if (target == client || (m_lastMove && m_lastMove->from == client && m_lastMove->to == target)) {
         m_normal = client;
         return;

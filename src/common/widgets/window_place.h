@@ -22,13 +22,17 @@ class QWidget;
 // The largest client size a window framed by `frame` has in `available`.
 QSize ClientRoom(const QRect& available, const QMargins& frame);
 
+// Whether a window at the client rectangle `client`, framed by `frame`, lies
+// wholly inside `available` at a size it may take: no smaller than
+// `minimum` capped by the room the area leaves it (ClientRoom).
+bool FitsInside(const QRect& available, const QMargins& frame, QSize minimum, const QRect& client);
+
 // The client rectangle of a window that its frame surrounds by `frame`, in
 // the available area `available`. The client is never larger than the room
 // the area leaves it (ClientRoom), nor smaller than `minimum` capped by that
-// room. `stored` (a client rectangle) is kept where the window, framed, lies
-// wholly inside the area at a size it may take; otherwise the window takes
-// stored's size (wanted's without one) within those bounds, centred in the
-// area.
+// room. `stored` (a client rectangle) is kept where it fits (FitsInside);
+// otherwise the window takes stored's size (wanted's without one) within
+// those bounds, centred in the area.
 QRect PlaceWindow(const QRect& available, const QMargins& frame, QSize wanted, QSize minimum,
                   const std::optional<QRect>& stored = std::nullopt);
 
@@ -57,8 +61,9 @@ QMargins WindowFrame(const QWidget* window);
 // frame. Once shown, it learns its frame whenever the window system reports
 // or changes it (showing, moving, resizing, a change of state, activation)
 // and is moved only where it, framed, reaches past the area, by the least
-// move (MoveInside). A maximised, minimised or full-screen window is left to
-// the window system.
+// move (MoveInside), every time the user takes it there; a window system
+// that puts it back where it was is not asked again. A maximised, minimised
+// or full-screen window is left to the window system.
 //
 // The program gives a window its outer size (the settings file's, the
 // size it centres it at): until the window system reports the frame, that
@@ -66,13 +71,16 @@ QMargins WindowFrame(const QWidget* window);
 // not added around it.
 //
 // A restore belongs to the window system: as a window leaves the maximised
-// state, it takes the bounds the window system restores and is moved only
-// where those, framed, do not lie inside the area (kept where they fit, else
-// centred once: PlaceWindow). A window manager may bring a restore as a
-// move and a resize in separate turns of the event loop, so the window is
-// judged only once the whole restore has arrived: when it is back at the
-// bounds it had in the normal state, or else once the window system has
-// been quiet for a while (kRestoreQuietMs).
+// state, it takes the bounds the window system restores where those,
+// framed, lie inside the area. Where they do not, or are the maximised
+// bounds themselves (a window manager may restore a window it mapped
+// maximised to them), the window takes its normal bounds, the ones the
+// program gave it or last saw in the normal state, where those fit; only
+// where neither fits is it centred once (PlaceWindow). A window manager may
+// bring a restore as a move and a resize in separate turns of the event
+// loop, so the window is judged only once the whole restore has arrived:
+// when it is back at the bounds it had in the normal state, or else once
+// the window system has been quiet for a while (kRestoreQuietMs).
 class ScreenPlacement {
 public:
     // How long the window system must stay quiet before a restore that did
@@ -134,6 +142,10 @@ private:
     // The client rectangle of the normal state: where the window was last
     // placed or judged in it, and so where a window manager restores it.
     std::optional<QRect> m_normal;
+    // The client rectangle the window system gave the window while it was
+    // last maximised (or full screen): a restore that brings it back has
+    // restored nothing.
+    std::optional<QRect> m_maximised;
     // The window has the outer size the program gave it (m_normal's size
     // within m_frame); a frame reported later keeps that outer size.
     bool m_outerGiven = false;
@@ -143,7 +155,9 @@ private:
     std::unique_ptr<QTimer> m_quiet;
     bool m_checkPending = false;
     // The last move made; not asked again from the same place, so a window
-    // system that keeps the window where it was is not fought.
+    // system that keeps the window where it was is not fought. Forgotten
+    // once the window is seen at other bounds than the two of the move, and
+    // at a change of state or an activation.
     struct Move {
         QRect from;
         QRect to;
