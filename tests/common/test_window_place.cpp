@@ -315,6 +315,8 @@ TEST(ScreenPlacement, ARestoreIsJudgedOnlyOnceItHasWhollyArrived)
          {}},
         {"restored past the screen, where it was no longer fits: centred once", false, Order::MoveFirst,
          QRect(500, 600, 560, 400), false, QRect(120, 57, 560, 400), panelled},
+        {"restored to the maximised bounds, where it was no longer fits: centred once, capped", false,
+         Order::ResizeFirst, toMaximised, false, QRect(2, 20, 796, 475), panelled},
         {"started maximised, moved then resized: the bounds of a normal start", true, Order::MoveFirst, {}, false,
          normalStart, {}},
         {"started maximised, resized then moved: the bounds of a normal start", true, Order::ResizeFirst, {}, false,
